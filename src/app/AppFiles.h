@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// Where the program's own files lie. Both are named after the executable; see
+// AppFiles::ForThisExecutable for the folder rule. Tests point them at a temporary folder.
+struct AppFiles {
+    std::string ExecutableFolder; // with a trailing separator
+    std::string SettingsFile;     // "<name>.INI"
+    std::string ProfileTableFile; // "<name>.dt"
+
+    static AppFiles ForThisExecutable();
+    // Files named after executableName in folder (for tests and the writable-folder rule).
+    static AppFiles InFolder(const std::string& folder, const std::string& executableFolder,
+                             const std::string& executableName = "thermograph");
+};

@@ -1,0 +1,3 @@
+#include "app/ChartView.h"
+
+ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "app/AppFiles.h"
+#include "meter/CommPort.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+class ChartView;
+class GridView;
+class SpinEdit;
+class ShadowLabel;
+class ValueDisplay;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+// The program's one window. Its controls are public fields named as in the window
+// design so that the handlers (and the tests) reach them by name; every control also
+// carries its field name as its object name.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(const AppFiles& files = AppFiles::ForThisExecutable(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // --- controls -------------------------------------------------------------------------
+    ChartView* iPlot1 = nullptr;
+    QCheckBox* Record = nullptr;
+    QTabWidget* pgcSetting = nullptr;
+    QWidget* ts1 = nullptr;
+    QGroupBox* grpXY = nullptr;
+    QLabel* lblXMin = nullptr;
+    QLabel* lblXMax = nullptr;
+    QLabel* lblYMin = nullptr;
+    QLabel* lblYMax = nullptr;
+    SpinEdit* NumXMin = nullptr;
+    SpinEdit* NumXMax = nullptr;
+    SpinEdit* NumYMin = nullptr;
+    SpinEdit* NumYMax = nullptr;
+    QGroupBox* grpLineType = nullptr;
+    QLabel* lblLineWidth = nullptr;
+    QCheckBox* chkMarker = nullptr;
+    QCheckBox* chkTrack = nullptr;
+    QCheckBox* chkTrack2 = nullptr;
+    QCheckBox* chkCour = nullptr;
+    SpinEdit* NumLineWidth = nullptr;
+    QWidget* ts2 = nullptr;
+    GridView* Grid = nullptr;
+    QGroupBox* grpTm520 = nullptr;
+    QLabel* lblSlop = nullptr;
+    QLabel* lbl1 = nullptr;
+    QLabel* lbl2 = nullptr;
+    QLabel* lblTemp = nullptr;
+    QLabel* lblTime = nullptr;
+    QPushButton* btnUpLoad = nullptr;
+    QPushButton* btnDownLoad = nullptr;
+    QPushButton* btnAdd = nullptr;
+    QPushButton* btnDel = nullptr;
+    QFrame* pnl1 = nullptr;
+    QLabel* Image1 = nullptr;
+    ShadowLabel* iLabel1 = nullptr;
+    ShadowLabel* iLabel2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label2 = nullptr;
+    QFrame* pnl2 = nullptr;
+    QGroupBox* grpTemp = nullptr;
+    QPushButton* btnOpenFile = nullptr;
+    QPushButton* btnSaveFile = nullptr;
+    QPushButton* btnPrint = nullptr;
+    QPushButton* btnHelp = nullptr;
+    QLabel* lblCurTemp = nullptr;
+    QLabel* lblPv1 = nullptr;
+    ValueDisplay* edtPv1 = nullptr;
+    QLabel* lblPv2 = nullptr;
+    ValueDisplay* edtPv2 = nullptr;
+    QToolButton* btnRun = nullptr;
+    QPushButton* btnExit = nullptr;
+    QProgressBar* pb1 = nullptr;
+    QTimer* tmrData = nullptr;
+    QFileDialog* dlgOpenFile = nullptr;
+    QFileDialog* dlgSaveFile = nullptr;
+
+    // --- state ----------------------------------------------------------------------------
+    double ElapsedSeconds = 0;
+    TCommPort MeterPort;
+    std::int32_t StopCountdown = 0;
+    const AppFiles Files;
+
+    // --- start-up and shutdown (Form1Startup.cpp) -----------------------------------------
+    void FormShow();
+    // Returns false when a step failed (the window then stays open).
+    bool FormClose();
+    void LoadSettings();
+    void SaveSettings();
+    void OpenMeterPort();
+    void btnExitClick();
+    void btnHelpClick();
+
+    // --- recording loop (Form1Recording.cpp) ----------------------------------------------
+    void btnRunClick();
+    void tmrDataTimer();
+
+    // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
+    void NumXMaxChange();
+    void NumYMinChange();
+    void NumYMaxChange();
+    void NumLineWidthChange();
+    void chkMarkerClick();
+    void chkTrackClick();
+    void chkTrack2Click();
+    void chkCourClick();
+    void btnPrintClick();
+    void btnSaveFileClick();
+    void btnOpenFileClick();
+
+    // --- profile table and transfer (Form1Profile.cpp) ------------------------------------
+    void LayoutProfileGrid();
+    // Called for every character typed into the grid or its open editor; setting key to
+    // 0 discards the character.
+    void GridKeyPress(char32_t& key);
+    void btnAddClick();
+    void btnDelClick();
+    void btnUpLoadClick();
+    void btnDownLoadClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    bool shown = false;
+};

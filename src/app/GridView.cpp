@@ -1,0 +1,3 @@
+#include "app/GridView.h"
+
+GridView::GridView(QWidget* parent) : QTableView(parent) {}
