@@ -114,6 +114,8 @@ public:
     void tmrDataTimer();
 
     // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
+    // Constructor step: the chart's axes (X 0..361 s in days with "nn:ss" labels, Y 0..400).
+    void SetUpChartAxes();
     void NumXMaxChange();
     void NumYMinChange();
     void NumYMaxChange();
