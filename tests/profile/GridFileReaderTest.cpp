@@ -1,0 +1,234 @@
+#include "ProfileGrids.h"
+#include "ProfileTestFiles.h"
+#include "base/Exception.h"
+#include "base/FormatSettings.h"
+#include "profile/GridFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class GridFileReader : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalSeparator('.'); }
+
+    // Loads a file of the given text (lines joined with CR LF) into grid.
+    bool Load(const std::string& text) {
+        WriteFileBytes(path, text);
+        return LoadGridFile(grid, path);
+    }
+
+    TempFolder folder;
+    const std::string path = folder.File("table.dt");
+    GridModel grid;
+};
+
+TEST_F(GridFileReader, AMissingOrUnreadableFileLeavesTheGridUnchanged) {
+    grid.SetCell(0, 1, CellValue::FromText("kept"));
+    EXPECT_FALSE(LoadGridFile(grid, folder.File("missing.dt")));
+    EXPECT_FALSE(LoadGridFile(grid, folder.Path().string()));
+    EXPECT_EQ(grid.Cell(0, 1), CellValue::FromText("kept"));
+    EXPECT_EQ(grid.RowCount(), 5);
+}
+
+TEST_F(GridFileReader, AFileWithoutAGridSectionTakesTheDefaults) {
+    // Without an About the file is of format version 0, whose cells are sections of their own.
+    ASSERT_TRUE(Load("[1 1]\r\n0=x\r\n"));
+    EXPECT_EQ(grid.ColCount(), 5);
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.DefaultColWidth(), 64);
+    EXPECT_EQ(grid.DefaultRowHeight(), 18);
+    EXPECT_FALSE(grid.Settings().showHint);
+    EXPECT_EQ(grid.Settings().fixedColor, Colors::ButtonFace);
+    EXPECT_EQ(grid.Settings().editColor, Colors::Window);
+    EXPECT_EQ(grid.Settings().options &
+                  ~(GridOptions::AutoIncreaseRowHeights | GridOptions::AutoDecreaseRowHeights),
+              244288735u & ~(GridOptions::AutoIncreaseRowHeights | GridOptions::AutoDecreaseRowHeights));
+    EXPECT_EQ(grid.Settings().sortIndicatorColor, Colors::ButtonFace);
+    EXPECT_EQ(grid.Cell(1, 1), CellValue::FromText("x"));
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(GridFileReader, ReadsSectionsAndKeysInAnyCase) {
+    ASSERT_TRUE(Load(
+        "[grid]\r\nabout=v3.3.0.20 x\r\nABSOLUTEROWCOUNT=3\r\nabsolutecolcount=25\r\nabsolutefixedcols=0\r\n"
+        "[VALUE]\r\n0 2=100small\r\n"));
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.ColCount(), 25);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_EQ(grid.Cell(0, 2), CellValue::FromText("small"));
+}
+
+TEST_F(GridFileReader, LoadingReplacesEverythingInTheGrid) {
+    ApplyProfileLayout(grid);
+    grid.SetCell(5, 3, CellValue::FromDouble(1));
+    ASSERT_TRUE(Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=25\r\nAbsoluteFixedCols=0\r\n"
+                     "[Value]\r\n0 1=100only\r\n"));
+    EXPECT_TRUE(grid.Cell(5, 3).IsEmpty());
+    EXPECT_TRUE(grid.Cell(3, 0).IsEmpty());
+    EXPECT_EQ(grid.ColumnFormat(1), "");
+    EXPECT_EQ(grid.ColWidth(0), 64);
+    EXPECT_FALSE(grid.ColumnOwnSettings(0).font.has_value());
+    EXPECT_EQ(grid.Cell(0, 1), CellValue::FromText("only"));
+}
+
+TEST_F(GridFileReader, AValueThatDoesNotConvertEndsTheLoadKeepingWhatCameBefore) {
+    try {
+        Load("[Grid]\r\nAbout=v3.3.0.20 "
+             "x\r\nAbsoluteRowCount=2\r\nAbsoluteColCount=25\r\nAbsoluteFixedCols=0\r\n"
+             "[Col.Width]\r\n0=90\r\n[Value]\r\n1 1=0041.5\r\n2 1=005abc\r\n3 1=0132\r\n");
+        FAIL() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_NE(error.Message().find("2 1=005abc"), std::string::npos) << error.Message();
+        EXPECT_NE(error.Message().find("'abc'"), std::string::npos) << error.Message();
+        EXPECT_NE(error.Message().find(path), std::string::npos) << error.Message();
+    }
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.ColWidth(0), 90);
+    EXPECT_EQ(grid.Cell(1, 1), CellValue::FromSingle(1.5f));
+    EXPECT_TRUE(grid.Cell(2, 1).IsEmpty());
+    EXPECT_TRUE(grid.Cell(3, 1).IsEmpty());
+}
+
+TEST_F(GridFileReader, TypedValuesOfEveryKindRejectTextsThatDoNotConvert) {
+    const char* const badValues[] = {"0021e9",  "00270000", "003x",     "0134294967296", "013-1",    "011256",
+                                     "0041e39", "005",      "0061.2.3", "007never",      "00BMaybe", "0FF1",
+                                     "XYZ1",    "05"};
+    for (const char* bad : badValues)
+        EXPECT_THROW(Load(std::string("[Grid]\r\nAbout=v3.3.0.20 x\r\n[Value]\r\n1 1=") + bad + "\r\n"),
+                     EConvertError)
+            << bad;
+}
+
+TEST_F(GridFileReader, AFlagKeyThatIsNoNumberRaisesNamingIt) {
+    try {
+        Load("[Col.ReadOnly]\r\nx1=\r\n");
+        FAIL() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_NE(error.Message().find("[Col.ReadOnly] x1="), std::string::npos) << error.Message();
+    }
+    EXPECT_THROW(Load("[Row.Visible]\r\n-=\r\n"), EConvertError);
+}
+
+TEST_F(GridFileReader, CountsOutOfRangeRaiseNamingTheKey) {
+    try {
+        Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteRowCount=2000000000\r\n");
+        FAIL() << "no error";
+    } catch (const ERangeError& error) {
+        EXPECT_NE(error.Message().find("AbsoluteRowCount=2000000000"), std::string::npos) << error.Message();
+    }
+    EXPECT_THROW(Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=0\r\n"), ERangeError);
+}
+
+TEST_F(GridFileReader, UnknownAndUnreadableThingsAreLeftAlone) {
+    ASSERT_TRUE(Load(
+        "[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=25\r\nAbsoluteFixedCols=0\r\nDefaultColWidth=abc\r\n"
+        "NoSuchKey=1\r\n[No.Such.Section]\r\n1 1=1\r\n[Col.Width]\r\n1=abc\r\nx=5\r\n99=5\r\n"
+        "[Value]\r\n99 1=100outside\r\n1 99=100outside\r\nnot a cell\r\n0 1=100inside\r\n"
+        "[Cell.TextAlignment]\r\n0 1=9\r\n[Col.TextAlignment]\r\n2=7\r\n"));
+    EXPECT_EQ(grid.DefaultColWidth(), 64);
+    EXPECT_EQ(grid.ColWidth(1), 64);
+    EXPECT_EQ(grid.Cell(0, 1), CellValue::FromText("inside"));
+    EXPECT_FALSE(grid.CellOwnSettings(0, 1).textAlignment.has_value());
+    EXPECT_EQ(grid.ColumnTextAlignment(2), Alignment::Left);
+}
+
+TEST_F(GridFileReader, ASeparatorBeyondAsciiIsSkippedAsOneCharacter) {
+    // "1温=#0" in code page 936: the key's number ends at a two-byte character.
+    ASSERT_TRUE(Load("[Grid]\r\nAbout=v3.3.0.20 x\r\n[Col.Format]\r\n1\xce\xc2=#0\r\n"));
+    EXPECT_EQ(grid.ColumnFormat(1), "=#0");
+}
+
+TEST_F(GridFileReader, HidesColumnsAndRowsAndSetsTheCurrentCellAtTheEnd) {
+    ASSERT_TRUE(Load(
+        "[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=4\r\nAbsoluteFixedCols=1\r\nAbsoluteRowCount=4\r\n"
+        "AbsoluteFixedRows=2\r\n[Col.Visible]\r\n2=\r\n[Row.Visible]\r\n3=\r\n"));
+    EXPECT_FALSE(grid.ColumnOwnSettings(2).visible);
+    EXPECT_TRUE(grid.ColumnOwnSettings(1).visible);
+    EXPECT_FALSE(grid.RowOwnSettings(3).visible);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.Row(), 2);
+}
+
+TEST_F(GridFileReader, ReadsFormatVersionZero) {
+    ASSERT_TRUE(LoadGridFile(grid, DataFile("TableVersion0.dt")));
+    EXPECT_EQ(grid.ColCount(), 4);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.FixedCols(), 0);
+    EXPECT_EQ(grid.DefaultColWidth(), 50);
+    // Version 0 adds the automatic row heights, and the editor follows the options.
+    EXPECT_EQ(grid.Settings().options,
+              31u | GridOptions::AutoIncreaseRowHeights | GridOptions::AutoDecreaseRowHeights);
+    EXPECT_EQ(grid.Settings().editorOptions,
+              EditorOptions::AutoIncreaseRowHeight | EditorOptions::AutoDecreaseRowHeight);
+    EXPECT_EQ(grid.Settings().cellMarginLeft, 3);
+    EXPECT_EQ(grid.Settings().cellMarginTop, 2);
+    EXPECT_EQ(grid.Settings().cellMarginRight, 6);
+    EXPECT_EQ(grid.Settings().cellMarginBottom, 2);
+    EXPECT_EQ(grid.Cell(0, 1), CellValue::FromText("Meter Data\r\nsecond line"));
+    EXPECT_TRUE(grid.Cell(1, 1).IsEmpty());
+    EXPECT_EQ(grid.CellOwnSettings(1, 1).formula, "A1*2");
+    EXPECT_EQ(grid.Cell(2, 2), CellValue::FromText("12.5"));
+    EXPECT_TRUE(grid.Cell(3, 2).IsEmpty());
+    const CellSettings& box = grid.CellOwnSettings(3, 1);
+    EXPECT_EQ(box.checkBox, std::optional<bool>(true));
+    EXPECT_EQ(box.checkBoxChecked, std::optional<bool>(false));
+    EXPECT_EQ(box.checkBoxAlignment, std::optional<Alignment>(Alignment::Right));
+    const CellSettings& cell = grid.CellOwnSettings(1, 1);
+    EXPECT_EQ(cell.textAlignment, std::optional<Alignment>(Alignment::Center));
+    EXPECT_EQ(cell.readOnly, std::optional<bool>(true));
+    EXPECT_EQ(cell.outerBorders, (CellBorders{2, 2, 2, 2, 255, 255, 255, 255, 255, 255, 255, 255}));
+    EXPECT_EQ(grid.CellOwnSettings(2, 2).enabled, std::optional<bool>(false));
+}
+
+TEST_F(GridFileReader, ReadsFormatVersion22000) {
+    ASSERT_TRUE(LoadGridFile(grid, DataFile("TableVersion22000.dt")));
+    EXPECT_EQ(grid.ColCount(), 4);
+    EXPECT_EQ(grid.FixedCols(), 1);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Settings().options, 32799u);
+    EXPECT_EQ(grid.Settings().editorOptions, EditorOptions::AutoIncreaseRowHeight);
+    EXPECT_EQ(grid.Cell(1, 1), CellValue::FromText("abc"));
+    EXPECT_EQ(grid.CellOwnSettings(1, 1).wordWrap, std::optional<bool>(false));
+    EXPECT_EQ(grid.CellOwnSettings(1, 1).maxLength, std::optional<int>(5));
+}
+
+TEST_F(GridFileReader, ReadsFormatVersion23200) {
+    ASSERT_TRUE(LoadGridFile(grid, DataFile("TableVersion23200.dt")));
+    EXPECT_EQ(grid.ColCount(), 6);
+    EXPECT_EQ(grid.RowCount(), 4);
+    EXPECT_EQ(grid.Settings().cellMarginLeft, 3);
+    EXPECT_EQ(grid.Cell(1, 1), CellValue::FromDouble(-2.5));
+    EXPECT_EQ(grid.DisplayText(1, 1), "-2.50");
+    EXPECT_FALSE(grid.CellOwnSettings(2, 1).format.has_value());
+    EXPECT_TRUE(grid.Cell(2, 2).IsEmpty());
+    EXPECT_EQ(grid.CellOwnSettings(1, 1).textAlignment, std::optional<Alignment>(Alignment::Center));
+    EXPECT_EQ(grid.CellOwnSettings(1, 1).checkBox, std::optional<bool>(true));
+    EXPECT_EQ(grid.CellOwnSettings(1, 1).outerBorders,
+              (CellBorders{2, 2, 2, 2, 255, 255, 255, 255, 255, 255, 255, 255}));
+}
+
+TEST_F(GridFileReader, ReadsFormatVersion32000) {
+    ASSERT_TRUE(LoadGridFile(grid, DataFile("TableVersion32000.dt")));
+    EXPECT_EQ(grid.ColCount(), 6);
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Settings().cellMarginLeft, 3);
+    EXPECT_EQ(grid.Settings().cellMarginRight, 5);
+    EXPECT_EQ(grid.DisplayText(1, 1), "-2.500");
+    EXPECT_EQ(grid.CellOwnSettings(1, 1).innerBorders,
+              (CellBorders{1, 1, 1, 1, 255, 255, 255, 255, 0, 0, 0, 0}));
+}
+
+TEST_F(GridFileReader, ThePresentVersionNoLongerAddsBorderForText) {
+    ASSERT_TRUE(Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nBorderForText=5\r\nCellMargins.Left=2\r\n"));
+    EXPECT_EQ(grid.Settings().cellMarginLeft, 2);
+    ASSERT_TRUE(Load("[Grid]\r\nAbout=v3.2.1 x\r\nBorderForText=5\r\nCellMargins.Left=2\r\n"));
+    EXPECT_EQ(grid.Settings().cellMarginLeft, 2);
+}
+
+} // namespace
