@@ -15,7 +15,7 @@ struct ECommError {
     std::uint8_t ErrorNumber;
     std::uint32_t SystemErrorCode;
 
-    // "Serial port error 8 (open): <system error text>" style text for the error box.
+    // "Serial port error 8 (opening the port): <system error text>" for the error box.
     std::string Text() const;
 };
 
@@ -41,19 +41,24 @@ public:
 
     void SetBaud(std::int32_t baud);
     void SetDataBits(std::uint8_t dataBits);
-    void SetParityMode(std::uint8_t parity);    // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    void SetParityMode(std::uint8_t parity);     // 0 none, 1 odd, 2 even, 3 mark, 4 space
     void SetStopBitsMode(std::uint8_t stopBits); // 0 one, 1 one and a half, 2 two
     std::uint32_t Baud() const;
     std::uint8_t DataBits() const;
     std::uint8_t ParityMode() const;
     std::uint8_t StopBitsMode() const;
 
+    // Every transfer raises 7 on a closed port. A write that its time-out cuts short is not
+    // reported. A read shorter than length stores a zero byte right after the data.
     void WriteData(const void* buffer, std::int32_t length);
     void WriteText(const char* text);
     std::uint32_t ReadData(void* buffer, std::uint32_t length);
     std::uint32_t InputCount();
 
-    // Meter protocol: each is one request and its reply.
+    // Meter protocol: each is one request, a fixed wait, and every byte then waiting as the
+    // reply. False when the meter refused or gave no usable answer; a poll stores its value
+    // only on a data reply that holds its whole data field. The segment writes format their
+    // text first and raise EConvertError / ERangeError (naming the text) before anything is sent.
     bool SetRunState(bool run, std::uint8_t address);
     bool ReadRunState(std::int32_t& value, std::uint8_t address);
     bool ReadPv1(std::int32_t& value, std::uint8_t address);
@@ -73,6 +78,11 @@ private:
         std::uint8_t Parity = 0;
         std::uint8_t StopBits = 0;
     };
+
+    // Applies the changed settings to an open port; on refusal puts previous back and raises errorNumber.
+    void ApplyOrRestore(const LineSettings& previous, std::uint8_t errorNumber);
+    // Closes what Open has opened so far and raises errorNumber with the failure's system error.
+    [[noreturn]] void FailOpen(std::uint8_t errorNumber);
 
     bool open = false;
     std::string portName = "COM1";

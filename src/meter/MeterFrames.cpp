@@ -1,0 +1,115 @@
+#include "meter/MeterFrames.h"
+
+#include "base/Exception.h"
+#include "base/NumberText.h"
+
+#include <cmath>
+
+namespace MeterFrames {
+
+namespace {
+
+void AppendAddress(Frame& frame, std::uint8_t address) {
+    frame.push_back('0');
+    frame.push_back('0');
+    frame.push_back(static_cast<std::uint8_t>(DigitFor(address)));
+    frame.push_back(static_cast<std::uint8_t>(DigitFor(address)));
+}
+
+std::int32_t DigitOf(char character) {
+    if (character == ' ')
+        return 0;
+    return static_cast<std::int32_t>(static_cast<unsigned char>(character)) - '0';
+}
+
+} // namespace
+
+char DigitFor(std::uint8_t number) {
+    return static_cast<char>('0' + number);
+}
+
+Frame BuildPollFrame(std::uint8_t address, char identifier1, char identifier2) {
+    Frame frame{EOT};
+    AppendAddress(frame, address);
+    frame.push_back(static_cast<std::uint8_t>(identifier1));
+    frame.push_back(static_cast<std::uint8_t>(identifier2));
+    frame.push_back(ENQ);
+    return frame;
+}
+
+Frame BuildSelectFrame(std::uint8_t address, char identifier1, char identifier2, const std::string& data) {
+    Frame frame{EOT};
+    AppendAddress(frame, address);
+    frame.push_back(STX);
+    frame.push_back(static_cast<std::uint8_t>(identifier1));
+    frame.push_back(static_cast<std::uint8_t>(identifier2));
+    frame.insert(frame.end(), data.begin(), data.end());
+    frame.push_back(ETX);
+    frame.push_back(BlockCheck(frame, frame.size() - 1));
+    return frame;
+}
+
+std::uint8_t BlockCheck(const Frame& frame, std::size_t etxIndex) {
+    constexpr std::size_t firstChecked = 6;
+    std::uint8_t check = 0;
+    for (std::size_t i = firstChecked; i <= etxIndex && i < frame.size(); ++i)
+        check ^= frame[i];
+    return check;
+}
+
+std::int32_t ReadFourCharacterValue(std::string_view characters) {
+    std::int32_t value = 0;
+    for (const char character : characters.substr(0, 4))
+        value = value * 10 + DigitOf(character);
+    return value;
+}
+
+std::int32_t ReadLevelTimeValue(std::string_view characters) {
+    std::int32_t value = 0;
+    for (const char character : characters.substr(0, 5)) {
+        if (character != '.')
+            value = value * 10 + DigitOf(character);
+    }
+    return value;
+}
+
+std::int32_t ReadRateValue(std::string_view characters) {
+    std::int32_t value = 0;
+    bool negative = false;
+    for (const char character : characters.substr(0, 5)) {
+        if (character == '-')
+            negative = true;
+        else if (character != '.')
+            value = value * 10 + DigitOf(character);
+    }
+    return negative ? -value : value;
+}
+
+std::string FormatRateData(const std::string& text) {
+    if (text.empty())
+        return "-0.01";
+    std::string limited = text;
+    if (TextToFloat(limited) > 99.99)
+        limited = "99.99";
+    if (TextToFloat(limited) < -0.01)
+        limited = "-0.01";
+    if (limited.size() >= 5)
+        return limited.substr(0, 5);
+    if (limited.size() < 4)
+        throw ERangeError("'" + text + "' is too short for the five characters of a ramp rate");
+    return "0" + limited;
+}
+
+std::string FormatLevelTimeData(const std::string& text) {
+    if (text.empty())
+        return "0000";
+    // A minus sign has no place in the meter's four digits, not even on a zero.
+    if (std::signbit(TextToFloat(text)))
+        throw ERangeError("'" + text + "' is negative; a level or time must be 0 or more");
+    std::string padded = text;
+    if (padded.size() < 4)
+        padded.insert(0, 4 - padded.size(), '0');
+    return padded.substr(0, 4);
+}
+
+} // namespace MeterFrames

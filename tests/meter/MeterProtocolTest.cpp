@@ -1,0 +1,260 @@
+#include "meter/CommPort.h"
+
+#include "base/Exception.h"
+#include "base/FormatSettings.h"
+#include "support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const std::string ACK = "\x06";
+const std::string NAK = "\x15";
+const std::string STX = "\x02";
+const std::string ETX = "\x03";
+
+std::string Hex(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
+
+// A data reply as the meter sends it: STX, the identifier, the data, ETX and the check byte.
+std::string DataReply(const std::string& identifier, const std::string& data) {
+    std::string reply = STX + identifier + data + ETX;
+    char check = 0;
+    for (std::size_t i = 1; i < reply.size(); ++i)
+        check ^= reply[i];
+    return reply + check;
+}
+
+// The test plays the meter on the master side of a pseudo-terminal: a reply written there
+// before a request is waiting when the exchange's fixed wait ends.
+class MeterProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDecimalSeparator('.');
+        port.SetPortName(pty.SlavePath());
+        port.SetBaud(9600);
+        port.SetParityMode(2);
+        port.SetDataBits(7);
+        port.SetStopBitsMode(0);
+        port.Open();
+    }
+
+    // The request that crossed the line (the whole of it: nothing more arrives).
+    std::string Sent(std::size_t length) {
+        std::string request = pty.ReadFromMaster(length, 1s);
+        request += pty.ReadFromMaster(1, 20ms);
+        return request;
+    }
+
+    bool NothingSent() { return pty.ReadFromMaster(1, 100ms).empty(); }
+
+    PtyPair pty;
+    TCommPort port;
+};
+
+TEST_F(MeterProtocolTest, EveryOperationSendsItsFrameWaitsAndTakesItsReply) {
+    struct Case {
+        const char* operation;
+        std::string reply;
+        std::function<bool(std::int32_t&)> call;
+        std::string frame;
+        std::int32_t value; // what a poll stores (selects leave it alone)
+        long long waitMs;
+    };
+    const std::vector<Case> cases = {
+        {"SetRunState(true)", ACK, [&](std::int32_t&) { return port.SetRunState(true, MeterAddress); },
+         "04 30 30 31 31 02 23 33 30 30 30 31 03 12", -5, 150},
+        {"SetRunState(false)", ACK, [&](std::int32_t&) { return port.SetRunState(false, MeterAddress); },
+         "04 30 30 31 31 02 23 33 30 30 30 30 03 13", -5, 150},
+        {"ReadRunState", DataReply("#3", "0001"),
+         [&](std::int32_t& v) { return port.ReadRunState(v, MeterAddress); }, "04 30 30 31 31 23 33 05", 1,
+         100},
+        {"ReadPv1", DataReply("PV", " 250"), [&](std::int32_t& v) { return port.ReadPv1(v, MeterAddress); },
+         "04 30 30 31 31 50 56 05", 250, 100},
+        {"ReadPv2", DataReply("P2", "0183"), [&](std::int32_t& v) { return port.ReadPv2(v, MeterAddress); },
+         "04 30 30 31 31 50 32 05", 183, 100},
+        {"ReadSegmentRate", DataReply("r2", " 1.50"),
+         [&](std::int32_t& v) { return port.ReadSegmentRate(v, MeterAddress, 2); }, "04 30 30 31 31 72 32 05",
+         150, 100},
+        {"ReadSegmentLevel", DataReply("l5", " 0250"),
+         [&](std::int32_t& v) { return port.ReadSegmentLevel(v, MeterAddress, 5); },
+         "04 30 30 31 31 6C 35 05", 250, 100},
+        {"ReadSegmentTime", DataReply("t8", "250.0"),
+         [&](std::int32_t& v) { return port.ReadSegmentTime(v, MeterAddress, 8); }, "04 30 30 31 31 74 38 05",
+         2500, 100},
+        {"WriteSegmentRate", ACK,
+         [&](std::int32_t&) { return port.WriteSegmentRate("1.50", MeterAddress, 3); },
+         "04 30 30 31 31 02 72 33 30 31 2E 35 30 03 68", -5, 70},
+        {"WriteSegmentLevel", ACK,
+         [&](std::int32_t&) { return port.WriteSegmentLevel("250", MeterAddress, 4); },
+         "04 30 30 31 31 02 6C 34 30 32 35 30 03 5C", -5, 70},
+        {"WriteSegmentTime", ACK, [&](std::int32_t&) { return port.WriteSegmentTime("7", MeterAddress, 6); },
+         "04 30 30 31 31 02 74 36 30 30 30 37 03 46", -5, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        pty.WriteToMaster(c.reply);
+        std::int32_t value = -5;
+        const auto start = Clock::now();
+        EXPECT_TRUE(c.call(value));
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_GE(elapsed, c.waitMs);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(Hex(Sent(c.frame.size() / 3 + 1)), c.frame);
+        EXPECT_EQ(port.InputCount(), 0u);
+    }
+}
+
+TEST_F(MeterProtocolTest, PollWithoutReplyFailsAndKeepsTheValue) {
+    std::int32_t value = 77;
+    EXPECT_FALSE(port.ReadPv1(value, MeterAddress));
+    EXPECT_EQ(value, 77);
+    EXPECT_EQ(Hex(Sent(8)), "04 30 30 31 31 50 56 05");
+}
+
+TEST_F(MeterProtocolTest, PollJudgesTheReplyByItsFirstByteAndItsDataField) {
+    const std::string good = DataReply("PV", " 250");
+    const std::vector<std::pair<std::string, bool>> replies = {
+        {good, true},
+        {good.substr(0, good.size() - 1) + '\x7F', true}, // wrong check byte: not examined
+        {good.substr(0, 7), true},                        // no ETX, no check byte
+        {NAK + "PV 250" + ETX, false},
+        {STX + "PV 25", false}, // shorter than its data field
+    };
+    for (const auto& [reply, accepted] : replies) {
+        SCOPED_TRACE(Hex(reply));
+        pty.WriteToMaster(reply);
+        std::int32_t value = 77;
+        EXPECT_EQ(port.ReadPv1(value, MeterAddress), accepted);
+        EXPECT_EQ(value, accepted ? 250 : 77);
+        EXPECT_EQ(port.InputCount(), 0u);
+    }
+}
+
+TEST_F(MeterProtocolTest, SegmentPollsReadFiveCharacters) {
+    std::int32_t value = 77;
+    pty.WriteToMaster(DataReply("r1", "-0.01"));
+    EXPECT_TRUE(port.ReadSegmentRate(value, MeterAddress, 1));
+    EXPECT_EQ(value, -1);
+
+    value = 77;
+    pty.WriteToMaster(STX + "l1" + "0250"); // seven bytes: one short of the data field
+    EXPECT_FALSE(port.ReadSegmentLevel(value, MeterAddress, 1));
+    EXPECT_EQ(value, 77);
+}
+
+TEST_F(MeterProtocolTest, SelectIsAcceptedOnlyByAck) {
+    for (const std::string& reply : {NAK, std::string("X"), std::string()}) {
+        SCOPED_TRACE(Hex(reply));
+        if (!reply.empty())
+            pty.WriteToMaster(reply);
+        EXPECT_FALSE(port.SetRunState(true, MeterAddress));
+    }
+}
+
+TEST_F(MeterProtocolTest, LateReplyIsTakenByTheNextPoll) {
+    std::int32_t value = 77;
+    EXPECT_FALSE(port.ReadPv1(value, MeterAddress));
+    pty.WriteToMaster(DataReply("PV", " 250")); // arrives after the first poll's wait
+    ASSERT_TRUE(WaitUntil([&] { return port.InputCount() > 0; }, 2s));
+
+    EXPECT_TRUE(port.ReadPv2(value, MeterAddress));
+    EXPECT_EQ(value, 250);
+    // The queue is empty again: the following poll starts clean.
+    EXPECT_FALSE(port.ReadPv2(value, MeterAddress));
+    EXPECT_EQ(value, 250);
+}
+
+TEST_F(MeterProtocolTest, EveryWaitingByteBelongsToTheExchange) {
+    pty.WriteToMaster(DataReply("PV", " 250") + "trailing noise");
+    std::int32_t value = 0;
+    EXPECT_TRUE(port.ReadPv1(value, MeterAddress));
+    EXPECT_EQ(value, 250);
+    EXPECT_EQ(port.InputCount(), 0u);
+}
+
+TEST_F(MeterProtocolTest, WaitingCountIsKeptInEightBits) {
+    // 9 reply bytes and 258 more: 267 waiting, taken as 11; the other 256 stay queued.
+    pty.WriteToMaster(DataReply("PV", " 250") + std::string(258, 'x'));
+    ASSERT_TRUE(WaitUntil([&] { return port.InputCount() == 267; }, 2s));
+    std::int32_t value = 0;
+    EXPECT_TRUE(port.ReadPv1(value, MeterAddress));
+    EXPECT_EQ(value, 250);
+    EXPECT_EQ(port.InputCount(), 256u);
+}
+
+TEST_F(MeterProtocolTest, BadTextsRaiseBeforeAnythingIsSent) {
+    struct Case {
+        const char* write;
+        std::function<void()> call;
+        std::string text;
+        bool conversion; // else range
+    };
+    const std::vector<Case> cases = {
+        {"WriteSegmentRate", [&] { port.WriteSegmentRate("abc", MeterAddress, 1); }, "abc", true},
+        {"WriteSegmentRate", [&] { port.WriteSegmentRate("1.5", MeterAddress, 1); }, "1.5", false},
+        {"WriteSegmentLevel", [&] { port.WriteSegmentLevel("25x", MeterAddress, 1); }, "25x", true},
+        {"WriteSegmentLevel", [&] { port.WriteSegmentLevel("-5", MeterAddress, 1); }, "-5", false},
+        {"WriteSegmentTime", [&] { port.WriteSegmentTime("ten", MeterAddress, 1); }, "ten", true},
+        {"WriteSegmentTime", [&] { port.WriteSegmentTime("-10", MeterAddress, 1); }, "-10", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.write) + " \"" + c.text + '"');
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& error) {
+            EXPECT_TRUE(c.conversion) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << error.what();
+        } catch (const ERangeError& error) {
+            EXPECT_FALSE(c.conversion) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_TRUE(NothingSent());
+}
+
+TEST_F(MeterProtocolTest, OperationsOnAClosedPortRaise7AndSendNothing) {
+    // A second, never opened port object on the same line.
+    TCommPort closed;
+    closed.SetPortName(pty.SlavePath());
+    std::int32_t value = 77;
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"SetRunState", [&] { closed.SetRunState(true, MeterAddress); }},
+        {"ReadPv1", [&] { closed.ReadPv1(value, MeterAddress); }},
+        {"ReadSegmentTime", [&] { closed.ReadSegmentTime(value, MeterAddress, 1); }},
+        {"WriteSegmentLevel", [&] { closed.WriteSegmentLevel("250", MeterAddress, 1); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "no error";
+        } catch (const ECommError& error) {
+            EXPECT_EQ(error.ErrorNumber, 7);
+        }
+    }
+    EXPECT_EQ(value, 77);
+    EXPECT_FALSE(closed.IsOpen());
+    EXPECT_TRUE(NothingSent());
+}
+
+} // namespace
