@@ -1,0 +1,290 @@
+#include "AppTestSupport.h"
+
+#include "app/Form1.h"
+#include "app/GridView.h"
+#include "support/MeterSim.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The poll of line 1's temperature, sent as a marker: once the simulator has logged it, it
+// has logged everything sent before it.
+const char* const MarkerPoll = "04 30 30 31 31 50 56 05";
+
+// A select as "<identifier><segment> <data characters>", e.g. "r1 01.50".
+std::string DescribeSelect(const std::string& hexFrame) {
+    std::istringstream hex(hexFrame);
+    std::string bytes;
+    for (std::string byte; hex >> byte;)
+        bytes += static_cast<char>(std::stoi(byte, nullptr, 16));
+    if (bytes.size() < 10 || bytes[5] != '\x02')
+        return "not a select: " + hexFrame;
+    return bytes.substr(6, 2) + " " + bytes.substr(8, bytes.size() - 10);
+}
+
+// One position report of the progress bar.
+struct BarStep {
+    int value;
+    int maximum;
+    bool visible;
+    QPoint place;
+};
+
+// The window started with COM1 leading to the meter simulator, on its profile page.
+class TransferTest : public testing::Test {
+protected:
+    void Start(const std::vector<std::string>& simulatorOptions = {}) {
+        meter = std::make_unique<MeterSim>(simulatorOptions);
+        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
+        form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+        {
+            ModalBoxAnswer unexpected(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
+            form->show();
+            EXPECT_TRUE(unexpected.Boxes().empty()) << unexpected.Boxes().front().Text.toStdString();
+        }
+        ASSERT_TRUE(form->MeterPort.IsOpen());
+        form->pgcSetting->setCurrentWidget(form->ts2);
+        QObject::connect(form->pb1, &QProgressBar::valueChanged, [this](int value) {
+            barSteps.push_back({value, form->pb1->maximum(), form->pb1->isVisible(), form->pb1->pos()});
+        });
+    }
+
+    GridModel& Grid() const { return form->Grid->Model(); }
+
+    // Everything the simulator has received, up to a marker poll sent now.
+    std::vector<std::string> FramesSoFar() {
+        std::int32_t value = 0;
+        form->MeterPort.ReadPv1(value, MeterAddress);
+        ++markers;
+        std::vector<std::string> frames;
+        const bool logged = WaitUntil([&] {
+            frames = meter->LoggedFrames();
+            return std::count(frames.begin(), frames.end(), MarkerPoll) == markers;
+        });
+        EXPECT_TRUE(logged) << "the marker poll was not logged";
+        return frames;
+    }
+
+    // The frames that action sends, in order.
+    std::vector<std::string> FramesSentBy(const std::function<void()>& action) {
+        const std::size_t before = FramesSoFar().size();
+        action();
+        std::vector<std::string> after = FramesSoFar();
+        return {after.begin() + static_cast<std::ptrdiff_t>(before), after.end() - 1};
+    }
+
+    std::vector<std::string> SelectsSentBy(const std::function<void()>& action) {
+        std::vector<std::string> selects;
+        for (const std::string& frame : FramesSentBy(action))
+            selects.push_back(DescribeSelect(frame));
+        return selects;
+    }
+
+    // A profile row as the operator types it or an upload leaves it, with the texts that
+    // the meter must receive for it.
+    void FillRow(int row) {
+        const auto typed = [this, row](int col, const char* text) { Grid().SetCellFromText(col, row, text); };
+        for (int col = 0; col < Grid().ColCount(); ++col)
+            Grid().SetCell(col, row, CellValue{});
+        typed(0, "Reflow");
+        typed(1, "1.5"), typed(2, "150"), typed(3, "2");
+        Grid().SetCell(4, row, CellValue::FromSingle(60.0f));
+        Grid().SetCell(5, row, CellValue::FromUInt32(245));
+        Grid().SetCell(6, row, CellValue::FromUInt32(1));
+        typed(7, "0"), typed(8, "190"), typed(9, "10");
+        typed(10, "150"), typed(11, "1200"), typed(12, "12345");
+        typed(13, "-0.01");
+        typed(17, "0"), typed(18, "0");
+    }
+    const std::vector<std::string> filledRowSelects{
+        "r1 01.50", "l1 0150",  "t1 0002",  "r2 60.00", "l2 0245",  "t2 0001",  "r3 00.00", "l3 0190",
+        "t3 0010",  "r4 99.99", "l4 1200",  "t4 1234",  "r5 -0.01", "l5 0000",  "t5 0000",  "r6 -0.01",
+        "l6 0000",  "t6 0000",  "r7 -0.01", "l7 0000",  "t7 0000",  "r8 -0.01", "l8 0000",  "t8 0000"};
+
+    void Download(QMessageBox::StandardButton answer) {
+        ModalBoxAnswer confirmation(answer);
+        form->btnDownLoad->click();
+        const ModalBoxAnswer::Box box = confirmation.Boxes().front();
+        EXPECT_EQ(box.Title, "警告");
+        EXPECT_EQ(box.Text, "Your want writer data to meter ");
+        EXPECT_EQ(box.Icon, QMessageBox::Warning);
+        EXPECT_EQ(box.Buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Ok, QMessageBox::Cancel}));
+    }
+
+    void ExpectBarCountedAllExchanges() const {
+        // Setting the bar back to 0 may come before it is shown.
+        std::vector<BarStep> steps = barSteps;
+        if (!steps.empty() && steps.front().value == 0)
+            steps.erase(steps.begin());
+        ASSERT_FALSE(steps.empty());
+        std::vector<int> values;
+        for (const BarStep& step : steps) {
+            values.push_back(step.value);
+            EXPECT_TRUE(step.visible) << "at " << step.value;
+            EXPECT_EQ(step.maximum, 24) << "at " << step.value;
+            EXPECT_EQ(step.place, ExpectedBarPlace());
+        }
+        std::vector<int> counted(24);
+        std::iota(counted.begin(), counted.end(), 1);
+        EXPECT_EQ(values, counted);
+        EXPECT_EQ(form->pb1->value(), 24);
+        EXPECT_FALSE(form->pb1->isVisible());
+    }
+
+    // At the screen's right edge, level with the page control (both share the client area).
+    QPoint ExpectedBarPlace() const {
+        EXPECT_EQ(form->pb1->parentWidget(), form->pgcSetting->parentWidget());
+        return {form->screen()->geometry().width() - form->pb1->width() - 7, form->pgcSetting->y()};
+    }
+
+    TempFolder folder;
+    std::unique_ptr<MeterSim> meter;
+    std::unique_ptr<TForm1> form;
+    std::vector<BarStep> barSteps;
+    long markers = 0;
+};
+
+TEST_F(TransferTest, DownloadSendsTheCurrentRowsTwentyFourTextsInOrder) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    FillRow(2);
+    Grid().SetCurrentCell(5, 2);
+    EXPECT_EQ(SelectsSentBy([this] { Download(QMessageBox::Ok); }), filledRowSelects);
+    ExpectBarCountedAllExchanges();
+}
+
+TEST_F(TransferTest, DownloadGoesOnWhenTheMeterRefuses) {
+    ASSERT_NO_FATAL_FAILURE(Start({"--nak"}));
+    FillRow(1);
+    Grid().SetCurrentCell(0, 1);
+    EXPECT_EQ(SelectsSentBy([this] { Download(QMessageBox::Ok); }), filledRowSelects);
+}
+
+TEST_F(TransferTest, CancelledDownloadSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    FillRow(1);
+    Grid().SetCurrentCell(1, 1);
+    EXPECT_TRUE(FramesSentBy([this] { Download(QMessageBox::Cancel); }).empty());
+    EXPECT_TRUE(barSteps.empty());
+    EXPECT_FALSE(form->pb1->isVisible());
+}
+
+TEST_F(TransferTest, AnEmptyRowSendsTheEndMarkAndZeros) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Grid().SetCurrentCell(0, 3);
+    const std::vector<std::string> selects = SelectsSentBy([this] { Download(QMessageBox::Ok); });
+    ASSERT_EQ(selects.size(), 24u);
+    EXPECT_EQ(selects[0], "r1 -0.01");
+    EXPECT_EQ(selects[1], "l1 0000");
+    EXPECT_EQ(selects[23], "t8 0000");
+}
+
+// A cell the meter cannot take stops the download before anything is sent, so the meter
+// never holds half of a profile.
+TEST_F(TransferTest, ABadCellSendsNothingAtAll) {
+    struct Case {
+        int col;
+        CellValue value;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {13, CellValue::FromText("abc"), "'abc'"}, // a rate that is no number, pasted
+        {22, CellValue::FromText("0"), "'0'"},     // a rate text too short for its field
+        {24, CellValue::FromText("9x"), "'9x'"},   // a time that is no number
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.col);
+        FillRow(1);
+        Grid().SetCell(c.col, 1, c.value);
+        Grid().SetCurrentCell(2, 1);
+        std::vector<ModalBoxAnswer::Box> boxes;
+        const std::vector<std::string> sent = FramesSentBy([&] {
+            ModalBoxAnswer answers(QMessageBox::Ok);
+            form->btnDownLoad->click();
+            boxes = answers.Boxes();
+        });
+        EXPECT_TRUE(sent.empty()) << sent.size() << " frames sent";
+        ASSERT_EQ(boxes.size(), 2u) << "the confirmation, then the error";
+        EXPECT_EQ(boxes[1].Icon, QMessageBox::Critical);
+        EXPECT_TRUE(boxes[1].Text.contains(c.messagePart)) << boxes[1].Text.toStdString();
+        EXPECT_TRUE(barSteps.empty());
+        EXPECT_FALSE(form->pb1->isVisible());
+    }
+}
+
+TEST_F(TransferTest, UploadReadsTheMetersProfileIntoANewRow) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    FillRow(1);
+    Grid().SetCurrentCell(4, 1);
+    Download(QMessageBox::Ok);
+    Grid().SetRowCount(30);
+    barSteps.clear();
+
+    form->btnUpLoad->click();
+
+    ASSERT_EQ(Grid().RowCount(), 31);
+    const int row = 30;
+    EXPECT_EQ(Grid().Row(), row);
+    EXPECT_EQ(Grid().Col(), 4) << "the new row becomes current in the current column";
+    EXPECT_TRUE(
+        form->Grid->viewport()->rect().contains(form->Grid->visualRect(form->Grid->model()->index(row, 4))));
+    EXPECT_EQ(Grid().Cell(0, row), CellValue::FromText("Meter Data  "));
+    const std::vector<CellValue> expected{
+        CellValue::FromSingle(1.5f),   CellValue::FromUInt32(150),  CellValue::FromUInt32(2),
+        CellValue::FromSingle(60.0f),  CellValue::FromUInt32(245),  CellValue::FromUInt32(1),
+        CellValue::FromSingle(0.0f),   CellValue::FromUInt32(190),  CellValue::FromUInt32(10),
+        CellValue::FromSingle(99.99f), CellValue::FromUInt32(1200), CellValue::FromUInt32(1234),
+        CellValue::FromSingle(-0.01f), CellValue::FromUInt32(0),    CellValue::FromUInt32(0),
+        CellValue::FromSingle(-0.01f), CellValue::FromUInt32(0),    CellValue::FromUInt32(0),
+        CellValue::FromSingle(-0.01f), CellValue::FromUInt32(0),    CellValue::FromUInt32(0),
+        CellValue::FromSingle(-0.01f), CellValue::FromUInt32(0),    CellValue::FromUInt32(0)};
+    for (int col = 1; col <= 24; ++col)
+        EXPECT_EQ(Grid().Cell(col, row), expected[col - 1])
+            << "column " << col << " shows " << Grid().DisplayText(col, row);
+    EXPECT_EQ(Grid().DisplayText(1, row), "1.50");
+    EXPECT_EQ(Grid().DisplayText(13, row), "-0.01");
+    EXPECT_EQ(Grid().DisplayText(2, row), "150");
+    ExpectBarCountedAllExchanges();
+}
+
+TEST_F(TransferTest, UploadFromASilentMeterLeavesANamedEmptyRow) {
+    ASSERT_NO_FATAL_FAILURE(Start({"--silent"}));
+    form->btnUpLoad->click();
+    ASSERT_EQ(Grid().RowCount(), 6);
+    EXPECT_EQ(Grid().Cell(0, 5), CellValue::FromText("Meter Data  "));
+    for (int col = 1; col <= 24; ++col)
+        EXPECT_TRUE(Grid().Cell(col, 5).IsEmpty()) << col;
+    ExpectBarCountedAllExchanges();
+}
+
+TEST_F(TransferTest, APortFailureEndsEitherTransferAndHidesTheBar) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    form->MeterPort.Close();
+    for (QPushButton* button : {form->btnUpLoad, form->btnDownLoad}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ModalBoxAnswer answers(QMessageBox::Ok);
+        button->click();
+        ASSERT_FALSE(answers.Boxes().empty());
+        EXPECT_EQ(answers.Boxes().back().Icon, QMessageBox::Critical);
+        EXPECT_FALSE(form->pb1->isVisible());
+    }
+    EXPECT_EQ(Grid().RowCount(), 6) << "the upload's row stays";
+    EXPECT_EQ(Grid().Cell(0, 5), CellValue::FromText("Meter Data  "));
+    EXPECT_TRUE(Grid().Cell(1, 5).IsEmpty());
+}
+
+} // namespace
