@@ -1,0 +1,8 @@
+#pragma once
+
+#include "app/AppFiles.h"
+
+// The process entry after the application object exists: creates the main window on
+// the given files, shows it and runs the message loop until the window has closed.
+// An error escaping these steps is shown in the application's error box. Returns 0.
+int RunMainWindow(const AppFiles& files);

@@ -1,0 +1,271 @@
+#include "AppTestSupport.h"
+
+#include "app/ChartView.h"
+#include "app/Form1.h"
+#include "app/ValueDisplay.h"
+#include "curves/ChartData.h"
+#include "curves/ElapsedTime.h"
+#include "support/MeterSim.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string RunFrame = "04 30 30 31 31 02 23 33 30 30 30 31 03 12";
+const std::string StopFrame = "04 30 30 31 31 02 23 33 30 30 30 30 03 13";
+
+// The window opened on a simulated meter through the [Ports] mapping, as at a real start.
+class Form1RecordingTest : public testing::Test {
+protected:
+    void Start(const std::vector<std::string>& meterArgs = {}) {
+        meter = std::make_unique<MeterSim>(meterArgs);
+        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
+        form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+        form->show();
+        ASSERT_TRUE(form->MeterPort.IsOpen());
+    }
+
+    // A profile that the meter finishes at once: a step to 30 ℃, no hold, then the end mark.
+    void StoreShortProfile(const char* holdMinutes = "0") {
+        ASSERT_TRUE(form->MeterPort.WriteSegmentRate("0.00", MeterAddress, 1));
+        ASSERT_TRUE(form->MeterPort.WriteSegmentLevel("30", MeterAddress, 1));
+        ASSERT_TRUE(form->MeterPort.WriteSegmentTime(holdMinutes, MeterAddress, 1));
+        ASSERT_TRUE(form->MeterPort.WriteSegmentRate("-0.01", MeterAddress, 2));
+    }
+
+    ChartData& Chart() const { return form->iPlot1->Data(); }
+
+    bool TransferButtonsEnabled() const {
+        return form->btnOpenFile->isEnabled() && form->btnUpLoad->isEnabled() &&
+               form->btnDownLoad->isEnabled();
+    }
+    bool TransferButtonsDisabled() const {
+        return !form->btnOpenFile->isEnabled() && !form->btnUpLoad->isEnabled() &&
+               !form->btnDownLoad->isEnabled();
+    }
+
+    std::size_t CountFrames(const std::string& frame) const {
+        std::size_t n = 0;
+        for (const auto& logged : meter->LoggedFrames())
+            n += logged == frame;
+        return n;
+    }
+
+    void PressRunWithMouse() { QTest::mouseClick(form->btnRun, Qt::LeftButton); }
+
+    void PressAltR() {
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_R, Qt::AltModifier);
+    }
+
+    TempFolder folder;
+    std::unique_ptr<MeterSim> meter;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1RecordingTest, ARunTheMeterEndsByItselfWindsDownAfter45StoppedTicks) {
+    Start();
+    StoreShortProfile();
+    PressRunWithMouse();
+    ASSERT_TRUE(form->btnRun->isChecked());
+    ASSERT_TRUE(form->tmrData->isActive());
+    EXPECT_TRUE(TransferButtonsDisabled());
+    EXPECT_EQ(CountFrames(RunFrame), 1u);
+
+    // Until the meter reports its stop, the button stays down.
+    int ticks = 0;
+    while (form->btnRun->isChecked() && ticks < 30) {
+        form->tmrDataTimer();
+        ++ticks;
+    }
+    ASSERT_FALSE(form->btnRun->isChecked()) << "the meter never reported its stop";
+    EXPECT_EQ(form->StopCountdown, 1);
+    EXPECT_TRUE(TransferButtonsEnabled());
+    EXPECT_TRUE(form->tmrData->isActive());
+
+    // Recording goes on in the tail; a tick that reads "running" again does not reset the count.
+    while (form->StopCountdown < 10) {
+        form->tmrDataTimer();
+        ++ticks;
+    }
+    StoreShortProfile("5");
+    ASSERT_TRUE(form->MeterPort.SetRunState(true, MeterAddress));
+    form->tmrDataTimer();
+    ++ticks;
+    EXPECT_EQ(form->StopCountdown, 10);
+    EXPECT_FALSE(form->btnRun->isChecked());
+    ASSERT_TRUE(form->MeterPort.SetRunState(false, MeterAddress));
+
+    while (form->tmrData->isActive() && ticks < 200) {
+        EXPECT_LT(form->StopCountdown, 45);
+        form->tmrDataTimer();
+        ++ticks;
+    }
+    EXPECT_FALSE(form->tmrData->isActive());
+    EXPECT_EQ(form->StopCountdown, 45);
+
+    // Every tick plotted both lines, one second apart, starting at one second.
+    for (int c = 0; c < ChartData::ChannelCount; ++c) {
+        ASSERT_EQ(Chart().PointCount(c), ticks);
+        for (int i = 0; i < ticks; ++i)
+            ASSERT_EQ(Chart().PointX(c, i), DaysFromSeconds(i + 1)) << "channel " << c << " point " << i;
+    }
+    // The simulated meter heats from room temperature: the readings are real values.
+    EXPECT_GT(Chart().PointY(0, 0), 0.0);
+    EXPECT_EQ(form->edtPv1->text().toStdString(),
+              std::to_string(static_cast<int>(Chart().PointY(0, ticks - 1))));
+}
+
+TEST_F(Form1RecordingTest, PressingTheButtonUpStopsAtOnceWithoutATail) {
+    Start();
+    StoreShortProfile("30");
+    PressRunWithMouse();
+    form->tmrDataTimer();
+    form->tmrDataTimer();
+    ASSERT_TRUE(form->btnRun->isChecked());
+
+    PressRunWithMouse();
+    EXPECT_FALSE(form->btnRun->isChecked());
+    EXPECT_FALSE(form->tmrData->isActive());
+    EXPECT_TRUE(TransferButtonsEnabled());
+    EXPECT_EQ(CountFrames(StopFrame), 1u);
+    EXPECT_EQ(Chart().PointCount(0), 2);
+}
+
+TEST_F(Form1RecordingTest, AStartTheMeterRefusesShowsTheBoxAndLeavesTheButtonDown) {
+    Start({"--nak"});
+    Chart().AddPoint(0, 0.001, 100);
+    Chart().AddPoint(1, 0.001, 90);
+
+    ModalBoxAnswer answer(QMessageBox::Ok);
+    bool disabledWhileBoxOpen = true;
+    answer.BeforeAnswer = [&] { disabledWhileBoxOpen = !form->btnOpenFile->isEnabled(); };
+    PressRunWithMouse();
+    const auto box = answer.Only();
+    EXPECT_EQ(box.Text, QStringLiteral("Meter not start ，Communictat or device be wrong "));
+    EXPECT_EQ(box.Title, QStringLiteral("错误"));
+    EXPECT_EQ(box.Icon, QMessageBox::Warning);
+    // The buttons are disabled only after the box was answered.
+    EXPECT_FALSE(disabledWhileBoxOpen);
+
+    EXPECT_EQ(Chart().PointCount(0), 0);
+    EXPECT_EQ(Chart().PointCount(1), 0);
+    EXPECT_TRUE(form->btnRun->isChecked());
+    EXPECT_FALSE(form->tmrData->isActive());
+    EXPECT_TRUE(TransferButtonsDisabled());
+    EXPECT_EQ(form->StopCountdown, 0);
+
+    // Pressing it again sends the stop command and brings back Idle.
+    PressRunWithMouse();
+    EXPECT_TRUE(TransferButtonsEnabled());
+    EXPECT_EQ(CountFrames(StopFrame), 1u);
+}
+
+TEST_F(Form1RecordingTest, AStartDuringTheTailClearsTheLinesAndRestartsTheTime) {
+    Start();
+    StoreShortProfile();
+    PressRunWithMouse();
+    while (form->btnRun->isChecked() && Chart().PointCount(0) < 30)
+        form->tmrDataTimer();
+    form->tmrDataTimer();
+    form->tmrDataTimer();
+    ASSERT_GE(form->StopCountdown, 3);
+    ASSERT_TRUE(form->tmrData->isActive());
+
+    StoreShortProfile("30");
+    PressRunWithMouse();
+    EXPECT_TRUE(form->btnRun->isChecked());
+    EXPECT_EQ(form->StopCountdown, 0);
+    EXPECT_EQ(Chart().PointCount(0), 0);
+    EXPECT_EQ(Chart().PointCount(1), 0);
+
+    form->tmrDataTimer();
+    ASSERT_EQ(Chart().PointCount(0), 1);
+    EXPECT_EQ(Chart().PointX(0, 0), DaysFromSeconds(1));
+    EXPECT_TRUE(form->btnRun->isChecked());
+}
+
+TEST_F(Form1RecordingTest, UnansweredPollsPlotZeroAndALostRunStateKeepsRecording) {
+    Start({"--silent"});
+    // Recording, as after a start the meter had accepted.
+    form->btnRun->setChecked(true);
+    form->tmrData->start();
+    form->edtPv1->SetText("235");
+    form->edtPv2->SetText("230");
+
+    for (int tick = 1; tick <= 3; ++tick)
+        form->tmrDataTimer();
+
+    for (int c = 0; c < ChartData::ChannelCount; ++c) {
+        ASSERT_EQ(Chart().PointCount(c), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Chart().PointY(c, i), 0.0);
+    }
+    EXPECT_EQ(form->edtPv1->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->edtPv2->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form->btnRun->isChecked());
+    EXPECT_EQ(form->StopCountdown, 0);
+    EXPECT_TRUE(form->tmrData->isActive());
+}
+
+TEST_F(Form1RecordingTest, APortErrorInATickShowsOneBoxAndTheTimerGoesOn) {
+    Start();
+    form->btnRun->setChecked(true);
+    form->tmrData->start();
+    form->MeterPort.Close();
+
+    ModalBoxAnswer answer(QMessageBox::Ok);
+    // Ticks that fall due while the box is open try again but open no second box.
+    answer.BeforeAnswer = [&] {
+        form->RunTick();
+        form->RunTick();
+    };
+    form->RunTick();
+    const auto box = answer.Only();
+    EXPECT_TRUE(box.Text.contains(QStringLiteral("7"))) << box.Text.toStdString();
+    EXPECT_TRUE(form->tmrData->isActive());
+    // Each tick counted its second before the port failed.
+    EXPECT_EQ(form->ElapsedSeconds, 3.0);
+
+    // Once the box is closed, the next failing tick reports again.
+    ModalBoxAnswer again(QMessageBox::Ok);
+    form->RunTick();
+    EXPECT_EQ(again.Boxes().size(), 1u);
+}
+
+TEST_F(Form1RecordingTest, AltRRunsTheHandlerWithoutTogglingTheButton) {
+    Start();
+    StoreShortProfile("30");
+
+    // Idle: the button is up, so Alt+R acts as a stop.
+    PressAltR();
+    EXPECT_TRUE(WaitUntil([&] { return CountFrames(StopFrame) == 1; }));
+    EXPECT_FALSE(form->btnRun->isChecked());
+    EXPECT_FALSE(form->tmrData->isActive());
+    EXPECT_TRUE(TransferButtonsEnabled());
+
+    // Recording: the button is down, so Alt+R starts again, clearing the lines.
+    PressRunWithMouse();
+    form->tmrDataTimer();
+    ASSERT_EQ(Chart().PointCount(0), 1);
+    PressAltR();
+    EXPECT_TRUE(WaitUntil([&] { return CountFrames(RunFrame) == 2; }));
+    EXPECT_TRUE(form->btnRun->isChecked());
+    EXPECT_EQ(Chart().PointCount(0), 0);
+    EXPECT_EQ(form->ElapsedSeconds, 0.0);
+    EXPECT_TRUE(form->tmrData->isActive());
+}
+
+} // namespace
