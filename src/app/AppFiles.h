@@ -9,7 +9,11 @@ struct AppFiles {
     std::string SettingsFile;     // "<name>.INI"
     std::string ProfileTableFile; // "<name>.dt"
 
+    // The files beside the running executable when its folder is writable; otherwise (an
+    // installed copy in a read-only folder) in the user's config folder, created when needed.
     static AppFiles ForThisExecutable();
+    // The same rule for an executable at executablePath.
+    static AppFiles ForExecutable(const std::string& executablePath);
     // Files named after executableName in folder (for tests and the writable-folder rule).
     static AppFiles InFolder(const std::string& folder, const std::string& executableFolder,
                              const std::string& executableName = "thermograph");

@@ -1,10 +1,69 @@
 #pragma once
 
+#include "curves/ChartData.h"
+
 #include <qwt_plot.h>
 
-// The chart iPlot1 (being built out by the chart work).
+#include <QColor>
+#include <QString>
+
+#include <memory>
+
+class ChartCurve;
+class ChartCursor;
+class QPrinter;
+class TimeScaleDraw;
+
+// The chart iPlot1: two channels ("Line1" green, "Line2" red) over one time axis (days,
+// labelled as minutes and seconds) and one temperature axis, with title, legend, grid
+// and the analysis cursor. It owns the chart data and repaints whenever they change;
+// the axes follow the data's axis state.
 class ChartView : public QwtPlot {
     Q_OBJECT
+
 public:
     explicit ChartView(QWidget* parent = nullptr);
+    ~ChartView() override;
+
+    ChartData& Data() { return data; }
+    const ChartData& Data() const { return data; }
+
+    void SetXAxis(double minimum, double span) { data.SetXAxis(minimum, span); }
+    void SetYMinimum(double minimum) { data.SetYMinimum(minimum); }
+    void SetYSpan(double span) { data.SetYSpan(span); }
+    AxisWindow XAxis() const { return data.XAxis(); }
+    AxisWindow YAxis() const { return data.YAxis(); }
+
+    // The time labels' format of "hh", "nn" and "ss" tokens.
+    void SetTimeLabelFormat(const QString& format);
+    QString TimeLabelFormat() const;
+    // A time in days as the time axis labels it.
+    QString TimeLabel(double days) const;
+
+    static QColor ChannelColor(int channel);
+    // Both channels' lines; negative widths draw as 0 (one pixel).
+    void SetLineWidth(int pixels);
+    int LineWidth() const { return lineWidth; }
+    void SetChannelVisible(int channel, bool visible);
+    bool IsChannelVisible(int channel) const;
+    void SetMarkersVisible(int channel, bool visible);
+    bool AreMarkersVisible(int channel) const;
+    ChartCurve& Curve(int channel) const;
+
+    ChartCursor& Cursor() const { return *cursor; }
+
+    // The printer the chart prints on; its settings are kept from one print to the next.
+    QPrinter& Printer();
+
+public slots:
+    // Takes the axes from the data and the cursor to them, then repaints.
+    void replot() override;
+
+private:
+    ChartData data;
+    ChartCurve* curves[ChartData::ChannelCount] = {};
+    TimeScaleDraw* timeScaleDraw = nullptr;
+    ChartCursor* cursor = nullptr;
+    int lineWidth = 0;
+    std::unique_ptr<QPrinter> printer;
 };

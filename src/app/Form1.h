@@ -3,9 +3,13 @@
 #include "app/AppFiles.h"
 #include "meter/CommPort.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 class ChartView;
 class GridView;
@@ -92,6 +96,8 @@ public:
     QTimer* tmrData = nullptr;
     QFileDialog* dlgOpenFile = nullptr;
     QFileDialog* dlgSaveFile = nullptr;
+    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2.
+    QList<QIcon> iml1;
 
     // --- state ----------------------------------------------------------------------------
     double ElapsedSeconds = 0;
@@ -112,6 +118,8 @@ public:
     // --- recording loop (Form1Recording.cpp) ----------------------------------------------
     void btnRunClick();
     void tmrDataTimer();
+    // tmrData's tick: tmrDataTimer, guarded so that a failing port shows one error box, not one a second.
+    void RunTick();
 
     // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
     // Constructor step: the chart's axes (X 0..361 s in days with "nn:ss" labels, Y 0..400).
@@ -144,6 +152,18 @@ protected:
 
 private:
     void CreateControls();
+    void CreateHeaderStrip(QWidget* client);
+    void CreateSidePanel(QWidget* client);
+    void CreateSettingPages(QWidget* client);
+    void ArrangeAlignedControls(QWidget* client);
+    void WidenLabelsToTheirText();
+    void SetFocusOrder();
     void ConnectHandlers();
+    std::map<std::string, std::string> ReadPortMap() const;
+
     bool shown = false;
+    // Set when the profile table file raised while loading: the next save first keeps
+    // that file aside, so that a partly loaded grid never silently replaces it.
+    bool tableFileUnreadable = false;
+    bool tickErrorBoxOpen = false;
 };

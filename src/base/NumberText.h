@@ -2,16 +2,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
-// The program's one number-to-text rule: up to 15 significant digits, rounded half up,
-// trailing zeros dropped, fixed notation for 0.0001 <= |v| < 1e15, else d.dddE±x;
-// the user's decimal separator. Feeds the curve file, the value displays and the table file.
+// The program's one number-to-text rule: up to 15 significant digits, rounded half up
+// (decided on the exact binary value), trailing zeros dropped, fixed notation for
+// 0.0001 <= |v| < 1e15, else d.dddE-x / d.dddEx; the user's decimal separator.
+// Feeds the curve file, the value displays and the table file.
 std::string FloatToText(double value);
 
 // The program's one text-to-number rule: blanks around, an optional sign, digits with at
 // most one decimal separator (the user's), an optional exponent. Anything else is no number.
-std::optional<double> TryTextToFloat(const std::string& text);
+std::optional<double> TryTextToFloat(std::string_view text);
 
 // As TryTextToFloat, but a text that is no number raises EConvertError
 // "'<text>' is not a valid floating point value".
-double TextToFloat(const std::string& text);
+double TextToFloat(std::string_view text);

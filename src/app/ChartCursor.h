@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class ChartView;
+class QActionGroup;
+class QMenu;
+class QwtPlotMarker;
+
+// The chart's analysis cursor: a vertical pointer across the plot area (a second one for
+// the styles that measure between two) that the user drags with the mouse, and a hint
+// beside the first pointer with the followed channel's values there. Its pop-up menu picks
+// the followed channel and the style. Pointer positions are fractions of the plot width,
+// so the pointers stay in place on the screen while the time axis scrolls.
+class ChartCursor : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Style { ValueXY, ValueX, ValueY, Period, PeakPeak, Frequency };
+    static constexpr int AllChannels = -1;
+
+    explicit ChartCursor(ChartView& chart);
+
+    void SetVisible(bool visible);
+    bool IsVisible() const { return visible; }
+    // 0, 1 or AllChannels.
+    void SetFollowedChannel(int channel);
+    int FollowedChannel() const { return followed; }
+    void SetStyle(Style style);
+    Style CurrentStyle() const { return style; }
+    bool HasSecondPointer() const;
+    // Pointer 0 or 1, as a fraction of the plot width (0 left edge, 1 right edge).
+    double Position(int pointer) const { return positions[pointer]; }
+    void SetPosition(int pointer, double fraction);
+    // The pointer's X in days.
+    double PointerX(int pointer) const;
+
+    QString HintText() const;
+    QMenu& Menu() const { return *menu; }
+    // Places the pointers on the current axes and renews the hint; the chart calls it
+    // before each repaint.
+    void Refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString ValueText(int channel, int pointer) const;
+    QString ChannelHint(int channel) const;
+    int PointerNear(int canvasX) const;
+    double FractionAt(int canvasX) const;
+    void Changed();
+
+    ChartView& chart;
+    QwtPlotMarker* pointers[2] = {};
+    QMenu* menu = nullptr;
+    QActionGroup* channelActions = nullptr;
+    QActionGroup* styleActions = nullptr;
+    bool visible = false;
+    int followed = 0;
+    Style style = Style::ValueXY;
+    double positions[2] = {0.5, 0.6};
+    int dragged = -1;
+};

@@ -1,0 +1,116 @@
+#include "app/ErrorBox.h"
+#include "app/Form1.h"
+#include "app/GridView.h"
+#include "app/SpinEdit.h"
+
+#include "base/IniFile.h"
+#include "profile/GridFile.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
+#include <QUrl>
+
+namespace {
+
+const char* const SettingsSection = "Set";
+const char* const PortsSection = "Ports";
+
+} // namespace
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Runs before the window is drawn, so a port message comes before the window.
+    if (!shown) {
+        shown = true;
+        RunGuarded([this] { FormShow(); });
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TForm1::FormShow() {
+    LoadSettings();
+    LayoutProfileGrid();
+    OpenMeterPort();
+}
+
+bool TForm1::FormClose() {
+    return RunGuarded([this] {
+        MeterPort.Close();
+        SaveSettings();
+    });
+}
+
+void TForm1::LoadSettings() {
+    const IniFile settings(Files.SettingsFile);
+    NumXMax->SetValueAsInt(settings.ReadInteger(SettingsSection, "XMax", NumXMax->ValueAsInt()));
+    NumYMax->SetValueAsInt(settings.ReadInteger(SettingsSection, "YMax", NumYMax->ValueAsInt()));
+    NumLineWidth->SetValueAsInt(
+        settings.ReadInteger(SettingsSection, "LineWidth", NumLineWidth->ValueAsInt()));
+    NumXMaxChange();
+    NumYMaxChange();
+    NumLineWidthChange();
+
+    if (QFile::exists(QFile::decodeName(Files.ProfileTableFile.c_str()))) {
+        try {
+            LoadGridFile(Grid->Model(), Files.ProfileTableFile);
+        } catch (...) {
+            tableFileUnreadable = true;
+            throw;
+        }
+    }
+}
+
+void TForm1::SaveSettings() {
+    IniFile settings(Files.SettingsFile);
+    settings.WriteInteger(SettingsSection, "XMax", NumXMax->ValueAsInt());
+    settings.WriteInteger(SettingsSection, "YMax", NumYMax->ValueAsInt());
+    settings.WriteInteger(SettingsSection, "LineWidth", NumLineWidth->ValueAsInt());
+
+    if (tableFileUnreadable) {
+        KeepUnreadableTableFile(Files.ProfileTableFile);
+        tableFileUnreadable = false;
+    }
+    SaveGridFile(Grid->Model(), Files.ProfileTableFile);
+}
+
+// The [Ports] section names the device behind each "COM<n>" (the program never writes it).
+std::map<std::string, std::string> TForm1::ReadPortMap() const {
+    std::map<std::string, std::string> devices;
+    for (const auto& [name, device] : IniFile(Files.SettingsFile).ReadSection(PortsSection))
+        devices[name] = device;
+    return devices;
+}
+
+void TForm1::OpenMeterPort() {
+    MeterPort.SetDeviceMap(ReadPortMap());
+    MeterPort.SetPortName("COM1");
+    MeterPort.SetBaud(9600);
+    MeterPort.SetParityMode(2);
+    MeterPort.SetDataBits(7);
+    MeterPort.SetStopBitsMode(0);
+    try {
+        MeterPort.Open();
+        MeterPort.WriteText("\r");
+    } catch (const ECommError& error) {
+        ShowPlainMessage(error.ErrorNumber == 8
+                             ? QStringLiteral("程序不能打开Com1通讯端口，可能该串口正被其它程序使用！")
+                             : QStringLiteral("Com1通讯端口打开失败!"));
+    }
+}
+
+void TForm1::btnExitClick() {
+    close();
+}
+
+// The help file is optional: when it is missing or nothing opens it, nothing is shown.
+void TForm1::btnHelpClick() {
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QFile::decodeName((Files.ExecutableFolder + "Velmora.chm").c_str())));
+}

@@ -1,0 +1,113 @@
+#include "app/SpinEdit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProxyStyle>
+
+#include <algorithm>
+
+namespace {
+
+// The editors' own auto-repeat timing: the first repeat after 500 ms, then every 100 ms.
+class SpinRepeatStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_SpinBox_ClickAutoRepeatThreshold)
+            return 500;
+        if (hint == SH_SpinBox_ClickAutoRepeatRate)
+            return 100;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// One style for all editors, following the application's style and living as long as the application.
+QStyle* RepeatStyle() {
+    static QPointer<SpinRepeatStyle> style;
+    if (style.isNull()) {
+        style = new SpinRepeatStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+bool ParseInteger(const QString& text, int& number) {
+    bool ok = false;
+    number = text.trimmed().toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
+    setStyle(RepeatStyle());
+    ShowValue();
+    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEdit::TakeTypedText);
+}
+
+void SpinEdit::SetValueAsInt(int newValue) {
+    const bool changed = newValue != value;
+    value = newValue;
+    ShowValue();
+    if (changed)
+        emit Changed();
+}
+
+void SpinEdit::SetLimits(int newMinimum, int newMaximum) {
+    minimum = newMinimum;
+    maximum = std::max(newMinimum, newMaximum);
+}
+
+void SpinEdit::stepBy(int steps) {
+    TakeTypedText();
+    // Widened so that a step from the far ends of int cannot overflow.
+    const long long stepped = static_cast<long long>(value) + steps;
+    SetValueAsInt(static_cast<int>(std::clamp<long long>(stepped, minimum, maximum)));
+    selectAll();
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
+    if (isReadOnly())
+        return StepNone;
+    StepEnabled enabled = StepNone;
+    if (value < maximum)
+        enabled |= StepUpEnabled;
+    if (value > minimum)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+QValidator::State SpinEdit::validate(QString& input, int&) const {
+    const QString text = input.trimmed();
+    if (text.isEmpty() || text == "-" || text == "+")
+        return QValidator::Intermediate;
+    int number = 0;
+    if (!ParseInteger(text, number))
+        return QValidator::Invalid;
+    // A number outside the limits may still be on its way to one within them.
+    return number >= minimum && number <= maximum ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void SpinEdit::fixup(QString& input) const {
+    int number = 0;
+    input = ParseInteger(input, number) ? QString::number(std::clamp(number, minimum, maximum))
+                                        : QString::number(value);
+}
+
+// Typed text counts once the user leaves the editor or presses Enter; like a step, it
+// is brought within the limits.
+void SpinEdit::TakeTypedText() {
+    QString text = lineEdit()->text();
+    if (text == QString::number(value))
+        return;
+    fixup(text);
+    SetValueAsInt(text.toInt());
+    ShowValue();
+}
+
+void SpinEdit::ShowValue() {
+    const QString text = QString::number(value);
+    if (lineEdit()->text() != text)
+        lineEdit()->setText(text);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+// An integer spin editor. The limits bound only the user's steps (arrows, keys,
+// wheel, typed text): a value set from code is kept as it is, even outside them, and
+// the first step from such a value brings it within them. Steps are 1, and held
+// arrows repeat after 500 ms, then every 100 ms.
+class SpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+
+public:
+    explicit SpinEdit(QWidget* parent = nullptr);
+
+    int ValueAsInt() const { return value; }
+    void SetValueAsInt(int newValue);
+    double Value() const { return value; }
+
+    int Minimum() const { return minimum; }
+    int Maximum() const { return maximum; }
+    // The value is left as it is, even when it now lies outside the limits.
+    void SetLimits(int newMinimum, int newMaximum);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& position) const override;
+    void fixup(QString& input) const override;
+
+signals:
+    // The value changed, whether set from code or by the user.
+    void Changed();
+
+protected:
+    StepEnabled stepEnabled() const override;
+
+private:
+    void TakeTypedText();
+    void ShowValue();
+
+    int value = 0;
+    int minimum = 0;
+    int maximum = 100;
+};

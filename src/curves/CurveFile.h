@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+class ChartData;
+
+// The curve file (*.Ps): tab-separated text, CR LF line ends, a header line and one
+// line per point index.
+
+// Writes every channel in the paired layout (an X and a Y column per channel; "Null"
+// for the Y of a null point; empty cells where a channel has no such point).
+// Failures raise "Error Saving Data - ..." (EFileError); an existing file is then
+// left as it was.
+void SaveCurveFile(const ChartData& chart, const std::string& path);
+
+// Appends the file's points to the channels; never clears them. Reads the paired layout,
+// or the shared-X layout (one X column, then a Y column per channel) when the header
+// begins with "(X)" in any case. Failures raise "Error Loading Data - ..." (EFileError,
+// EConvertError); the points read before the failure stay.
+void LoadCurveFile(ChartData& chart, const std::string& path);

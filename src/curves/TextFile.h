@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Whole-file reads and writes by UTF-8 path. Failures raise EFileError naming the path.
+
+// "Cannot open file <path>" when the file cannot be opened (also for a folder),
+// "Cannot read file <path>" when reading fails part of the way.
+std::string ReadWholeFile(const std::string& path);
+
+// Writes the text to a new file beside the target and renames it over the target only
+// once everything is on disk, so a failed write never damages an existing file.
+// "Cannot create file <path>" when the file cannot be created or replaced,
+// "Cannot write file <path>" when writing fails part of the way.
+void ReplaceFileContents(const std::string& path, std::string_view text);

@@ -1,0 +1,105 @@
+#include "curves/TextFile.h"
+
+#include "base/Exception.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd; }
+    // Closes now, so that a failing close can be reported.
+    bool Close() {
+        const int closing = fd;
+        fd = -1;
+        return ::close(closing) == 0;
+    }
+
+private:
+    int fd;
+};
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A name beside the target that no other file has yet, created exclusively.
+int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryPath = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode))
+        throw EFileError("Cannot open file " + path);
+
+    // Read straight into the text, sized by the file; a file that grows meanwhile is read on.
+    std::string bytes(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() + 65536);
+        const ssize_t got = ::read(file.Get(), bytes.data() + filled, bytes.size() - filled);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw EFileError("Cannot read file " + path);
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view text) {
+    std::string temporaryPath;
+    FileDescriptor file(CreateTemporaryBeside(path, temporaryPath));
+    if (file.Get() < 0)
+        throw EFileError("Cannot create file " + path);
+
+    // A replaced file keeps its permissions.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(file.Get(), existing.st_mode & 07777);
+
+    const bool written = WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
+    if (!file.Close() || !written) {
+        ::unlink(temporaryPath.c_str());
+        throw EFileError("Cannot write file " + path);
+    }
+    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+        ::unlink(temporaryPath.c_str());
+        throw EFileError("Cannot create file " + path);
+    }
+}

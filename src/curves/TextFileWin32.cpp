@@ -1,0 +1,95 @@
+#include "curves/TextFile.h"
+
+#include "base/Exception.h"
+
+#include <algorithm>
+
+#define NOMINMAX
+#include <windows.h>
+
+namespace {
+
+std::wstring Widen(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : handle(handle) {}
+    ~FileHandle() {
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE Get() const { return handle; }
+    bool Close() {
+        const HANDLE closing = handle;
+        handle = INVALID_HANDLE_VALUE;
+        return CloseHandle(closing) != 0;
+    }
+
+private:
+    HANDLE handle;
+};
+
+} // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    // Others may read meanwhile, but not write.
+    FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE)
+        throw EFileError("Cannot open file " + path);
+
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr))
+            throw EFileError("Cannot read file " + path);
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return bytes;
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view text) {
+    const std::wstring target = Widen(path);
+    std::wstring temporary;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        temporary = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(attempt);
+        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    FileHandle file(created);
+    if (file.Get() == INVALID_HANDLE_VALUE)
+        throw EFileError("Cannot create file " + path);
+
+    bool written = true;
+    while (written && !text.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
+        DWORD done = 0;
+        written = WriteFile(file.Get(), text.data(), chunk, &done, nullptr) != 0;
+        text.remove_prefix(done);
+    }
+    written = written && FlushFileBuffers(file.Get()) != 0;
+    if (!file.Close() || !written) {
+        DeleteFileW(temporary.c_str());
+        throw EFileError("Cannot write file " + path);
+    }
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileW(temporary.c_str());
+        throw EFileError("Cannot create file " + path);
+    }
+}

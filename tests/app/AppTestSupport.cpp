@@ -1,0 +1,113 @@
+#include "AppTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QFile>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The answers alive now, newest last: only the newest one answers.
+std::vector<ModalBoxAnswer*> liveAnswers;
+
+} // namespace
+
+ModalBoxAnswer::ModalBoxAnswer(QMessageBox::StandardButton answer, Expect expect)
+    : answer(answer), expect(expect) {
+    liveAnswers.push_back(this);
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [this] { AnswerActiveBox(); });
+    poll.start();
+}
+
+ModalBoxAnswer::~ModalBoxAnswer() {
+    poll.stop();
+    liveAnswers.erase(std::find(liveAnswers.begin(), liveAnswers.end(), this));
+    if (expect == Expect::AtLeastOne && boxes.empty())
+        ADD_FAILURE() << "no modal box appeared";
+}
+
+ModalBoxAnswer::Box ModalBoxAnswer::Only() const {
+    if (boxes.size() != 1) {
+        ADD_FAILURE() << boxes.size() << " modal boxes appeared instead of one";
+        return {};
+    }
+    return boxes.front();
+}
+
+void ModalBoxAnswer::AnswerActiveBox() {
+    if (liveAnswers.back() != this)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || modal == answering)
+        return;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        ADD_FAILURE() << "an unexpected modal dialog appeared: " << modal->metaObject()->className();
+        return;
+    }
+    Box record{box->windowTitle(), box->text(), box->icon(), {}};
+    for (QAbstractButton* button : box->buttons())
+        record.Buttons.append(box->standardButton(button));
+    boxes.push_back(record);
+    if (expect == Expect::None)
+        ADD_FAILURE() << "an unexpected box appeared: " << record.Text.toStdString();
+    if (BeforeAnswer)
+        BeforeAnswer();
+    answering = box;
+    QAbstractButton* button = box->button(answer);
+    if (button == nullptr) {
+        ADD_FAILURE() << "the box has no button " << answer << ": " << record.Text.toStdString();
+        QTimer::singleShot(0, box, [box] { box->reject(); });
+        return;
+    }
+    // Clicked from the event loop rather than from this timer's callback, which does not
+    // run again while it is on the stack: a box that the click opens is answered too.
+    QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+TempFolder::TempFolder() {
+    EXPECT_TRUE(folder.isValid());
+}
+
+std::string TempFolder::Path() const {
+    return QFile::encodeName(folder.path()).toStdString();
+}
+
+std::string TempFolder::File(const std::string& name) const {
+    return Path() + "/" + name;
+}
+
+void TempFolder::Write(const std::string& name, const std::string& bytes) const {
+    QFile file(QFile::decodeName(File(name).c_str()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+std::string TempFolder::Read(const std::string& name) const {
+    QFile file(QFile::decodeName(File(name).c_str()));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+bool TempFolder::Exists(const std::string& name) const {
+    return QFile::exists(QFile::decodeName(File(name).c_str()));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Answers the modal boxes that appear while it lives: a timer, armed before the call
+// that opens a box, finds QApplication::activeModalWidget(), records what the box
+// says and clicks the chosen button (any other modal dialog is rejected). Unless made
+// with Expect::AnyNumber, the test fails when no box appeared; with Expect::None it fails
+// for every box that appears (and answers it, so that the test goes on). While several
+// live, the newest one answers.
+class ModalBoxAnswer {
+public:
+    enum class Expect { AtLeastOne, AnyNumber, None };
+
+    struct Box {
+        QString Title;
+        QString Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QList<QMessageBox::StandardButton> Buttons;
+    };
+
+    explicit ModalBoxAnswer(QMessageBox::StandardButton answer = QMessageBox::Ok,
+                            Expect expect = Expect::AtLeastOne);
+    ~ModalBoxAnswer();
+    ModalBoxAnswer(const ModalBoxAnswer&) = delete;
+    ModalBoxAnswer& operator=(const ModalBoxAnswer&) = delete;
+
+    // Runs when a box has been found, before it is answered.
+    std::function<void()> BeforeAnswer;
+
+    const std::vector<Box>& Boxes() const { return boxes; }
+    // The one box that appeared (fails the test and returns an empty record otherwise).
+    Box Only() const;
+
+private:
+    void AnswerActiveBox();
+
+    QMessageBox::StandardButton answer;
+    Expect expect;
+    QTimer poll;
+    QPointer<QWidget> answering;
+    std::vector<Box> boxes;
+};
+
+// Processes events until condition holds or timeoutMs pass; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// A temporary folder removed with everything in it when the test ends.
+class TempFolder {
+public:
+    TempFolder();
+    std::string Path() const; // without a trailing separator
+    std::string File(const std::string& name) const;
+    void Write(const std::string& name, const std::string& bytes) const;
+    std::string Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+
+private:
+    QTemporaryDir folder;
+};

@@ -1,0 +1,348 @@
+#include "AppTestSupport.h"
+
+#include "app/ChartCursor.h"
+#include "app/ChartCurve.h"
+#include "app/ChartView.h"
+#include "app/Form1.h"
+#include "app/SpinEdit.h"
+#include "curves/ChartData.h"
+
+#include <qwt_scale_div.h>
+#include <qwt_scale_draw.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr double Day = 86400;
+const QString CurveFilter = QStringLiteral("曲线文件 (*.Ps)");
+
+// Answers the modal dialogs as they appear, one step for each: a step gets the dialog and
+// answers it. The test fails when a dialog appears that no step is left for, or when
+// steps are left over at the end. Steps run outside the polling timer, so that a dialog
+// which a step's answer opens (a confirmation) is answered by the next step.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget* modal)>;
+
+    explicit ModalScript(std::vector<Step> steps) : steps(std::move(steps)) {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this] { Answer(); });
+        poll.start();
+    }
+    ~ModalScript() {
+        poll.stop();
+        if (next < steps.size())
+            ADD_FAILURE() << steps.size() - next << " expected dialogs did not appear";
+    }
+
+private:
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible() || modal == answering)
+            return;
+        if (next == steps.size()) {
+            ADD_FAILURE() << "an unexpected dialog appeared: " << modal->metaObject()->className() << " "
+                          << modal->windowTitle().toStdString();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            return;
+        }
+        answering = modal;
+        QTimer::singleShot(0, modal, [this, modal, step = steps[next++]] {
+            step(modal);
+            answering = nullptr;
+        });
+    }
+
+    QTimer poll;
+    std::vector<Step> steps;
+    size_t next = 0;
+    QPointer<QWidget> answering;
+};
+
+// The file dialog step: checks how the handler set the dialog up, then names the file.
+ModalScript::Step ChooseFile(const std::string& folder, const QString& name, bool saving) {
+    return [=](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        EXPECT_EQ(dialog->nameFilters(), QStringList{CurveFilter});
+        EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(folder));
+        EXPECT_EQ(dialog->acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        if (saving) {
+            EXPECT_EQ(dialog->defaultSuffix(), "Ps");
+        }
+        // Typed into the name box, as the user does.
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameBox, nullptr);
+        nameBox->setText(name);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+ModalScript::Step Cancel() {
+    return [](QWidget* modal) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->reject();
+    };
+}
+
+// A message box step: records the text and clicks the button.
+ModalScript::Step AnswerBox(QString& text, QMessageBox::StandardButton button) {
+    return [&text, button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        text = box->text();
+        box->button(button)->click();
+    };
+}
+
+class Form1ChartTest : public testing::Test {
+protected:
+    Form1ChartTest() {
+        // COM1 is not there: the start shows the port message, which is answered.
+        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + folder.File("no-such-port") + "\r\n");
+    }
+
+    std::unique_ptr<TForm1> NewWindow() const {
+        return std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+    }
+
+    std::unique_ptr<TForm1> Start() const {
+        auto form = NewWindow();
+        ModalBoxAnswer portMessage(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
+        form->show();
+        return form;
+    }
+
+    static ChartData& Chart(TForm1& form) { return form.iPlot1->Data(); }
+
+    // Two channels of a short recording, line 2 ending in a null point.
+    static void Record(TForm1& form) {
+        ChartData& chart = Chart(form);
+        for (int second = 1; second <= 3; ++second) {
+            chart.AddPoint(0, second / Day, 24 + second);
+            chart.AddPoint(1, second / Day, 30 + second);
+        }
+        chart.SetPointNull(1, 2, true);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(Form1ChartTest, TheWindowSetsUpTheAxesInMinutesAndSeconds) {
+    auto form = NewWindow();
+    ChartView& chart = *form->iPlot1;
+    EXPECT_EQ(chart.XAxis().Minimum, 0);
+    EXPECT_EQ(chart.XAxis().Span, 361 / Day);
+    EXPECT_EQ(chart.YAxis().Minimum, 0);
+    EXPECT_EQ(chart.YAxis().Span, 400);
+    EXPECT_EQ(chart.TimeLabelFormat(), "nn:ss");
+    const QwtScaleDraw* labels = chart.axisScaleDraw(QwtPlot::xBottom);
+    EXPECT_EQ(labels->label(61 / Day).text(), "01:01");
+    EXPECT_EQ(labels->label(3600 / Day).text(), "00:00");
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 361 / Day);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yLeft).upperBound(), 400);
+}
+
+TEST_F(Form1ChartTest, AFirstStartShowsSixMinutesOneSecondAndFourHundredDegrees) {
+    auto form = Start();
+    ChartView& chart = *form->iPlot1;
+    EXPECT_EQ(chart.XAxis().Minimum, 0);
+    EXPECT_EQ(chart.XAxis().Span, 361 / Day);
+    EXPECT_EQ(chart.YAxis().Span, 400);
+    EXPECT_EQ(chart.LineWidth(), 2);
+    EXPECT_FALSE(chart.AreMarkersVisible(0)) << "chkMarker is checked, but its handler never ran";
+    EXPECT_FALSE(chart.Cursor().IsVisible());
+    EXPECT_TRUE(chart.IsChannelVisible(0));
+    EXPECT_TRUE(chart.IsChannelVisible(1));
+}
+
+TEST_F(Form1ChartTest, TheSpinEditorsSetTheAxesAndTheLineWidth) {
+    auto form = Start();
+    ChartView& chart = *form->iPlot1;
+    const struct {
+        int minutes;
+        double spanSeconds;
+    } spans[] = {{1, 61}, {60, 3601}, {6, 361}, {0, 1}, {-1, -59}};
+    for (const auto& c : spans) {
+        form->NumXMax->SetValueAsInt(c.minutes);
+        EXPECT_EQ(chart.XAxis().Minimum, 0);
+        EXPECT_EQ(chart.XAxis().Span, c.spanSeconds / Day) << c.minutes << " minutes";
+    }
+
+    // A change during a recording snaps the window back to start at 0.
+    form->NumXMax->SetValueAsInt(1);
+    for (int second = 1; second <= 100; ++second)
+        Chart(*form).AddPoint(0, second / Day, 25);
+    EXPECT_GT(chart.XAxis().Minimum, 0);
+    form->NumXMax->SetValueAsInt(2);
+    EXPECT_EQ(chart.XAxis().Minimum, 0);
+    EXPECT_EQ(chart.XAxis().Span, 121 / Day);
+
+    form->NumYMin->SetValueAsInt(30);
+    EXPECT_EQ(chart.YAxis().Minimum, 30);
+    form->NumYMax->SetValueAsInt(200);
+    EXPECT_EQ(chart.YAxis().Span, 200);
+    EXPECT_EQ(chart.YAxis().Minimum, 30) << "the temperature span leaves the minimum";
+
+    for (int width : {3, 1, 7}) {
+        form->NumLineWidth->SetValueAsInt(width);
+        EXPECT_EQ(chart.LineWidth(), width);
+        EXPECT_EQ(chart.Curve(0).pen().width(), width);
+        EXPECT_EQ(chart.Curve(1).pen().width(), width) << "both lines, never one";
+    }
+}
+
+TEST_F(Form1ChartTest, TheCheckBoxesShowAndHideLinesMarkersAndCursor) {
+    auto form = Start();
+    ChartView& chart = *form->iPlot1;
+    form->chkTrack->setChecked(false);
+    EXPECT_FALSE(chart.IsChannelVisible(0));
+    EXPECT_TRUE(chart.IsChannelVisible(1));
+    form->chkTrack2->setChecked(false);
+    EXPECT_FALSE(chart.IsChannelVisible(1));
+    form->chkTrack->setChecked(true);
+    EXPECT_TRUE(chart.IsChannelVisible(0));
+
+    form->chkMarker->setChecked(false);
+    EXPECT_FALSE(chart.AreMarkersVisible(0));
+    form->chkMarker->setChecked(true);
+    EXPECT_TRUE(chart.AreMarkersVisible(0));
+    EXPECT_FALSE(chart.AreMarkersVisible(1));
+
+    form->chkCour->click();
+    EXPECT_TRUE(chart.Cursor().IsVisible());
+    form->chkCour->click();
+    EXPECT_FALSE(chart.Cursor().IsVisible());
+}
+
+TEST_F(Form1ChartTest, SaveWritesTheCurvesToTheChosenFileWithTheDefaultExtension) {
+    auto form = Start();
+    Record(*form);
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("recording"), true)});
+        form->btnSaveFile->click();
+    }
+    EXPECT_EQ(folder.Read("recording.Ps"), "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n"
+                                           "1.15740740740741E-5\t25\t1.15740740740741E-5\t31\r\n"
+                                           "2.31481481481481E-5\t26\t2.31481481481481E-5\t32\r\n"
+                                           "3.47222222222222E-5\t27\t3.47222222222222E-5\tNull\r\n");
+    {
+        ModalScript script({Cancel()});
+        form->btnSaveFile->click();
+    }
+    EXPECT_FALSE(folder.Exists("recording.Ps.Ps"));
+}
+
+TEST_F(Form1ChartTest, SaveAsksBeforeReplacingAFile) {
+    auto form = Start();
+    Record(*form);
+    folder.Write("old.Ps", "kept");
+    QString question;
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("old.Ps"), true),
+                            AnswerBox(question, QMessageBox::No), Cancel()});
+        form->btnSaveFile->click();
+    }
+    EXPECT_TRUE(question.contains("old.Ps")) << question.toStdString();
+    EXPECT_EQ(folder.Read("old.Ps"), "kept");
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("old.Ps"), true),
+                            AnswerBox(question, QMessageBox::Yes)});
+        form->btnSaveFile->click();
+    }
+    EXPECT_EQ(folder.Read("old.Ps").substr(0, 8), "Line1(X)");
+}
+
+TEST_F(Form1ChartTest, OpenReplacesTheCurvesWithTheFilesAndCancelKeepsThem) {
+    auto form = Start();
+    Record(*form);
+    folder.Write("shared.Ps", "(X)\tLine1(Y)\tLine2(Y)\r\n"
+                              "0.000115740740740741\t30\t29\r\n"
+                              "0.000231481481481481\tnull\t31\r\n");
+    {
+        ModalScript script({Cancel()});
+        form->btnOpenFile->click();
+    }
+    EXPECT_EQ(Chart(*form).PointCount(0), 3) << "a cancelled Open leaves the chart";
+
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("shared.Ps"), false)});
+        form->btnOpenFile->click();
+    }
+    const ChartData& chart = Chart(*form);
+    ASSERT_EQ(chart.PointCount(0), 2);
+    ASSERT_EQ(chart.PointCount(1), 2);
+    EXPECT_EQ(chart.PointX(0, 0), 0.000115740740740741);
+    EXPECT_EQ(chart.PointY(0, 0), 30);
+    EXPECT_TRUE(chart.IsNullPoint(0, 1));
+    EXPECT_EQ(chart.PointY(1, 1), 31);
+}
+
+TEST_F(Form1ChartTest, AFileThatFailsToLoadIsReportedAndKeepsWhatWasRead) {
+    auto form = Start();
+    Record(*form);
+    folder.Write("bad.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n"
+                           "0.0001\t30\t0.0001\t29\r\n"
+                           "0.0002\t Null\t0.0002\t31\r\n");
+    QString error;
+    {
+        ModalScript script(
+            {ChooseFile(folder.Path(), QStringLiteral("bad.Ps"), false), AnswerBox(error, QMessageBox::Ok)});
+        form->btnOpenFile->click();
+    }
+    EXPECT_EQ(error, "Error Loading Data - ' Null' is not a valid floating point value");
+    EXPECT_EQ(Chart(*form).PointCount(0), 1);
+    EXPECT_EQ(Chart(*form).PointCount(1), 1);
+    EXPECT_EQ(Chart(*form).PointY(0, 0), 30);
+}
+
+TEST_F(Form1ChartTest, PrintShowsTheDialogInLandscapeAndACancelPrintsNothing) {
+    auto form = Start();
+    Record(*form);
+    QPrinter& printer = form->iPlot1->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string pdf = folder.File("printed.pdf");
+    printer.setOutputFileName(QString::fromStdString(pdf));
+
+    const auto checkPrinter = [](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        EXPECT_EQ(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(dialog->printer()->docName(), "Velmora Profiles");
+    };
+    {
+        ModalScript script({[&](QWidget* modal) {
+            checkPrinter(modal);
+            static_cast<QDialog*>(modal)->reject();
+        }});
+        form->btnPrint->click();
+    }
+    EXPECT_FALSE(folder.Exists("printed.pdf"));
+
+    {
+        ModalScript script({[&](QWidget* modal) {
+            checkPrinter(modal);
+            static_cast<QDialog*>(modal)->accept();
+        }});
+        form->btnPrint->click();
+    }
+    EXPECT_EQ(folder.Read("printed.pdf").substr(0, 5), "%PDF-");
+}
+
+} // namespace

@@ -1,0 +1,398 @@
+#include "curves/CurveFile.h"
+#include "base/Exception.h"
+#include "base/NumberText.h"
+#include "curves/ChartData.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double Day = 86400;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string DataFile(const char* name) {
+    return std::string(TEST_DATA_DIR) + "/" + name;
+}
+
+struct Point {
+    double x;
+    double y;
+    bool null;
+    bool operator==(const Point& other) const {
+        return x == other.x && null == other.null && (null || y == other.y);
+    }
+};
+
+std::vector<Point> PointsOf(const ChartData& chart, int channel) {
+    std::vector<Point> points;
+    for (int i = 0; i < chart.PointCount(channel); ++i)
+        points.push_back({chart.PointX(channel, i), chart.PointY(channel, i), chart.IsNullPoint(channel, i)});
+    return points;
+}
+
+std::ostream& operator<<(std::ostream& out, const Point& p) {
+    return out << '(' << p.x << ", " << (p.null ? std::string("null") : std::to_string(p.y)) << ')';
+}
+
+class CurveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "curvefile-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+    // Loads the text as a file into a fresh chart.
+    ChartData LoadText(const std::string& text) {
+        const auto path = (folder / "loaded.Ps").string();
+        WriteBytes(path, text);
+        ChartData chart;
+        LoadCurveFile(chart, path);
+        return chart;
+    }
+    // The message of the load's failure, or "" when it loaded.
+    std::string LoadFailure(const std::string& text, ChartData& chart) {
+        const auto path = (folder / "failing.Ps").string();
+        WriteBytes(path, text);
+        try {
+            LoadCurveFile(chart, path);
+        } catch (const Exception& error) {
+            return error.Message();
+        }
+        return "";
+    }
+    fs::path folder;
+};
+
+const char Header[] = "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n";
+
+TEST_F(CurveFileTest, WritesAThreeSecondRecordingByteForByte) {
+    ChartData chart;
+    double elapsedSeconds = 0;
+    const double line1[] = {25, 26, 28};
+    const double line2[] = {24, 25, 27};
+    for (int tick = 0; tick < 3; ++tick) {
+        elapsedSeconds += 1;
+        chart.AddPoint(0, elapsedSeconds / Day, line1[tick]);
+        chart.AddPoint(1, elapsedSeconds / Day, line2[tick]);
+    }
+    const auto path = (folder / "recording.Ps").string();
+    SaveCurveFile(chart, path);
+    EXPECT_EQ(ReadBytes(path), ReadBytes(DataFile("CurveThreeSeconds.Ps")));
+}
+
+TEST_F(CurveFileTest, WritesNullPointsAndMissingPointsByteForByte) {
+    ChartData chart;
+    chart.AddPoint(0, 10 / Day, 30);
+    chart.SetPointNull(0, chart.AddPoint(0, 20 / Day, 0), true);
+    chart.AddPoint(1, 10 / Day, 29);
+    const auto path = (folder / "nulls.Ps").string();
+    SaveCurveFile(chart, path);
+    EXPECT_EQ(ReadBytes(path), ReadBytes(DataFile("CurveNullPoint.Ps")));
+}
+
+TEST_F(CurveFileTest, AChartWithoutPointsGivesTheHeaderLineOnly) {
+    const auto path = (folder / "empty.Ps").string();
+    SaveCurveFile(ChartData(), path);
+    EXPECT_EQ(ReadBytes(path), Header);
+}
+
+TEST_F(CurveFileTest, ReadsTheExampleFiles) {
+    ChartData recording;
+    LoadCurveFile(recording, DataFile("CurveThreeSeconds.Ps"));
+    EXPECT_EQ(PointsOf(recording, 0), (std::vector<Point>{{1.15740740740741E-5, 25, false},
+                                                          {2.31481481481481E-5, 26, false},
+                                                          {3.47222222222222E-5, 28, false}}));
+    EXPECT_EQ(PointsOf(recording, 1), (std::vector<Point>{{1.15740740740741E-5, 24, false},
+                                                          {2.31481481481481E-5, 25, false},
+                                                          {3.47222222222222E-5, 27, false}}));
+
+    const std::vector<Point> line1{{0.000115740740740741, 30, false}, {0.000231481481481481, 0, true}};
+    ChartData paired;
+    LoadCurveFile(paired, DataFile("CurveNullPoint.Ps"));
+    EXPECT_EQ(PointsOf(paired, 0), line1);
+    EXPECT_EQ(PointsOf(paired, 1), (std::vector<Point>{{0.000115740740740741, 29, false}}));
+
+    ChartData shared;
+    LoadCurveFile(shared, DataFile("CurveSharedX.Ps"));
+    EXPECT_EQ(PointsOf(shared, 0), line1);
+    EXPECT_EQ(PointsOf(shared, 1),
+              (std::vector<Point>{{0.000115740740740741, 29, false}, {0.000231481481481481, 31, false}}));
+}
+
+TEST_F(CurveFileTest, SaveThenLoadGivesBackThePointsToFifteenDigitsWithTheirNullFlags) {
+    ChartData saved;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> temperature(-50, 500);
+    for (int second = 1; second <= 500; ++second) {
+        saved.AddPoint(0, second / Day, temperature(random));
+        if (second % 3 != 0)
+            saved.AddPoint(1, second / Day, temperature(random) * 1e-7);
+        if (second % 17 == 0)
+            saved.SetPointNull(0, saved.PointCount(0) - 1, true);
+    }
+    const auto path = (folder / "trip.Ps").string();
+    SaveCurveFile(saved, path);
+    ChartData loaded;
+    LoadCurveFile(loaded, path);
+
+    for (int channel = 0; channel < 2; ++channel) {
+        ASSERT_EQ(loaded.PointCount(channel), saved.PointCount(channel));
+        for (int i = 0; i < saved.PointCount(channel); ++i) {
+            EXPECT_EQ(loaded.PointX(channel, i), TextToFloat(FloatToText(saved.PointX(channel, i))));
+            EXPECT_EQ(loaded.IsNullPoint(channel, i), saved.IsNullPoint(channel, i));
+            if (!saved.IsNullPoint(channel, i)) {
+                EXPECT_EQ(loaded.PointY(channel, i), TextToFloat(FloatToText(saved.PointY(channel, i))));
+                EXPECT_NEAR(loaded.PointY(channel, i), saved.PointY(channel, i),
+                            std::fabs(saved.PointY(channel, i)) * 5e-15);
+            }
+        }
+    }
+}
+
+TEST_F(CurveFileTest, LoadingAppendsToThePointsAlreadyThere) {
+    ChartData chart;
+    chart.AddPoint(0, 1, 2);
+    LoadCurveFile(chart, DataFile("CurveThreeSeconds.Ps"));
+    EXPECT_EQ(chart.PointCount(0), 4);
+    EXPECT_EQ(chart.PointX(0, 0), 1);
+}
+
+TEST_F(CurveFileTest, LoadedPointsMoveTheAxesAsARecordingDoes) {
+    ChartData chart;
+    chart.SetXAxis(0, 10 / Day);
+    chart.SetYMinimum(0);
+    chart.SetYSpan(200);
+    int repaints = 0;
+    chart.SetChangeHandler([&] { ++repaints; });
+    const auto path = (folder / "long.Ps").string();
+    WriteBytes(path, std::string(Header) + "0.000115740740740741\t30\t\t\r\n" +
+                         "0.000347222222222222\t250\t\t\r\n");
+    LoadCurveFile(chart, path);
+    EXPECT_DOUBLE_EQ(chart.XAxis().Minimum, 0.000347222222222222 - 10 / Day);
+    EXPECT_EQ(chart.YAxis().Span, 250);
+    EXPECT_EQ(repaints, 1) << "the whole load repaints once";
+}
+
+TEST_F(CurveFileTest, ChoosesTheLayoutByTheFirstThreeCharactersOfTheHeader) {
+    // Shared X: "(x)" in any case; the rest of the header is not looked at.
+    ChartData lower = LoadText("(x)anything\n1\t10\t20\n");
+    EXPECT_EQ(PointsOf(lower, 0), (std::vector<Point>{{1, 10, false}}));
+    EXPECT_EQ(PointsOf(lower, 1), (std::vector<Point>{{1, 20, false}}));
+
+    // A blank before "(X)" makes it the paired layout: 1,10 to channel 0 and 20 without Y.
+    ChartData blank = LoadText(" (X)\n1\t10\t20\n");
+    EXPECT_EQ(PointsOf(blank, 0), (std::vector<Point>{{1, 10, false}}));
+    EXPECT_EQ(blank.PointCount(1), 0);
+
+    // The header line is never data, whatever it holds.
+    ChartData numeric = LoadText("1\t2\t3\t4\n");
+    EXPECT_EQ(numeric.PointCount(0) + numeric.PointCount(1), 0);
+}
+
+TEST_F(CurveFileTest, SkipsBlankCellsAndIgnoresWhatLiesBeyondTheTwoChannels) {
+    const std::string text = std::string(Header) +
+                             "0.0001\t25\t\t\r\n"                     // one point, channel 1 empty
+                             "0.0002\t \t0.0002\t26\r\n"              // blank Y: no point for channel 0
+                             " \tnot a number\t0.0003\t27\r\n"        // blank X: pair skipped, Y not read
+                             "\r\n"                                   // blank line
+                             "0.0004\t28\t0.0004\t29\t9\tjunk\tx\r\n" // a third pair is ignored
+                             "0.0005\t30\t0.0005\t31\t7\r\n";         // an odd last cell is ignored
+    ChartData chart = LoadText(text);
+    EXPECT_EQ(PointsOf(chart, 0),
+              (std::vector<Point>{{0.0001, 25, false}, {0.0004, 28, false}, {0.0005, 30, false}}));
+    EXPECT_EQ(PointsOf(chart, 1),
+              (std::vector<Point>{
+                  {0.0002, 26, false}, {0.0003, 27, false}, {0.0004, 29, false}, {0.0005, 31, false}}));
+
+    ChartData shared = LoadText("(X)\r\n"
+                                "1\t10\t\x01\r\n"   // control-character cell is blank
+                                "\t5\t6\r\n"        // blank X: line skipped
+                                "2\r\n"             // X without Y cells
+                                "3\t\t30\tjunk\r\n" // a third Y column is ignored
+                                "\r\n");
+    EXPECT_EQ(PointsOf(shared, 0), (std::vector<Point>{{1, 10, false}}));
+    EXPECT_EQ(PointsOf(shared, 1), (std::vector<Point>{{3, 30, false}}));
+}
+
+TEST_F(CurveFileTest, NullInAnyCaseGivesANullPoint) {
+    ChartData chart = LoadText(std::string(Header) + "1\tnull\t1\tNULL\r\n2\tNull\t2\tnUlL\r\n");
+    for (int channel = 0; channel < 2; ++channel) {
+        ASSERT_EQ(chart.PointCount(channel), 2);
+        EXPECT_TRUE(chart.IsNullPoint(channel, 0));
+        EXPECT_TRUE(chart.IsNullPoint(channel, 1));
+        EXPECT_EQ(chart.PointX(channel, 1), 2);
+    }
+}
+
+TEST_F(CurveFileTest, ReadsLinesEndedByLfOrCrAloneAndStopsAtAZeroByte) {
+    const std::vector<Point> expected{{1, 10, false}, {2, 20, false}};
+    EXPECT_EQ(PointsOf(LoadText("h\n1\t10\n2\t20\n"), 0), expected);
+    EXPECT_EQ(PointsOf(LoadText("h\r1\t10\r2\t20"), 0), expected);
+    EXPECT_EQ(PointsOf(LoadText(std::string("h\r\n1\t10\r\n2\t20\r\n3\t3") + '\0' + "0\r\n4\tbad\r\n"), 0),
+              (std::vector<Point>{{1, 10, false}, {2, 20, false}, {3, 3, false}}));
+}
+
+TEST_F(CurveFileTest, EmptyFilesAndHeaderOnlyFilesLoadNothing) {
+    EXPECT_EQ(LoadText("").PointCount(0), 0);
+    ChartData headerOnly = LoadText(Header);
+    EXPECT_EQ(headerOnly.PointCount(0) + headerOnly.PointCount(1), 0);
+}
+
+TEST_F(CurveFileTest, ACellThatIsNoNumberFailsTheLoadNamingTheCellAndKeepsThePointsBefore) {
+    ChartData chart;
+    const std::string message =
+        LoadFailure(std::string(Header) + "1\t10\t1\t11\r\n2\t Null\t2\t12\r\n", chart);
+    EXPECT_EQ(message, "Error Loading Data - ' Null' is not a valid floating point value");
+    EXPECT_EQ(PointsOf(chart, 0), (std::vector<Point>{{1, 10, false}}));
+    EXPECT_EQ(PointsOf(chart, 1), (std::vector<Point>{{1, 11, false}}));
+
+    ChartData badX;
+    EXPECT_EQ(LoadFailure("(X)\r\n1,5\t10\r\n", badX),
+              "Error Loading Data - '1,5' is not a valid floating point value");
+    ChartData kind;
+    const auto path = (folder / "kind.Ps").string();
+    WriteBytes(path, "h\r\nINF\t1\r\n");
+    EXPECT_THROW(LoadCurveFile(kind, path), EConvertError);
+}
+
+TEST_F(CurveFileTest, AFileThatCannotBeOpenedFailsWithItsPath) {
+    ChartData chart;
+    int repaints = 0;
+    chart.SetChangeHandler([&] { ++repaints; });
+    for (const auto& path : {(folder / "missing.Ps").string(), folder.string()}) {
+        try {
+            LoadCurveFile(chart, path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Message(), "Error Loading Data - Cannot open file " + path);
+        }
+    }
+    EXPECT_EQ(repaints, 0) << "nothing changed";
+}
+
+class SavedFile : public CurveFileTest {
+protected:
+    void SetUp() override {
+        CurveFileTest::SetUp();
+        target = (folder / "kept.Ps").string();
+        SaveCurveFile(SmallChart(), target);
+        before = ReadBytes(target);
+        for (int i = 0; i < 5000; ++i)
+            big.AddPoint(i % 2, i / Day, i);
+    }
+    static ChartData SmallChart() {
+        ChartData chart;
+        chart.AddPoint(0, 1 / Day, 25);
+        return chart;
+    }
+    // Files in the folder besides the target: a failed save must leave none behind.
+    std::vector<std::string> Leftovers() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != target)
+                names.push_back(entry.path().filename().string());
+        return names;
+    }
+    std::string target;
+    std::string before;
+    ChartData big;
+};
+
+TEST_F(SavedFile, ReplacesTheFileAndKeepsItsPermissions) {
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    SaveCurveFile(big, target);
+    EXPECT_NE(ReadBytes(target), before);
+    EXPECT_EQ(ReadBytes(target).substr(0, sizeof Header - 1), Header);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(SavedFile, AFailedWriteLeavesTheOldFileByteForByte) {
+    // Files may grow to 1000 bytes only: the big chart's text fails part of the way.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    std::string message;
+    try {
+        SaveCurveFile(big, target);
+    } catch (const EFileError& error) {
+        message = error.Message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(message, "Error Saving Data - Cannot write file " + target);
+    EXPECT_EQ(ReadBytes(target), before);
+    EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(SavedFile, ATargetThatIsAFolderCannotBeCreated) {
+    const auto folderTarget = (folder / "sub.Ps").string();
+    fs::create_directory(folderTarget);
+    try {
+        SaveCurveFile(big, folderTarget);
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + folderTarget);
+    }
+    EXPECT_TRUE(fs::is_directory(folderTarget));
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"sub.Ps"});
+}
+
+TEST_F(SavedFile, AReadOnlyFolderLeavesTheOldFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    try {
+        SaveCurveFile(big, target);
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target);
+    }
+    EXPECT_EQ(ReadBytes(target), before);
+}
+
+TEST_F(CurveFileTest, AMissingFolderCannotBeCreated) {
+    const auto path = (folder / "no-such-folder" / "x.Ps").string();
+    try {
+        SaveCurveFile(ChartData(), path);
+        ADD_FAILURE() << "no error";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + path);
+    }
+}
+
+} // namespace
