@@ -4,7 +4,6 @@
 #include "app/ChartView.h"
 #include "base/NumberText.h"
 
-#include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>
 #include <qwt_scale_map.h>
 
@@ -105,31 +104,31 @@ double ChartCursor::PointerX(int pointer) const {
     return x.Minimum + positions[pointer] * x.Span;
 }
 
-QString ChartCursor::ValueText(int channel, int pointer) const {
-    const ChartData& data = chart.Data();
-    const int index = data.NearestPoint(channel, PointerX(pointer));
-    if (index < 0 || data.IsNullPoint(channel, index))
+QString ChartCursor::TimeAt(int channel, int index) const {
+    return chart.TimeLabel(index < 0 ? PointerX(0) : chart.Data().PointX(channel, index));
+}
+
+QString ChartCursor::ValueAt(int channel, int index) const {
+    if (index < 0 || chart.Data().IsNullPoint(channel, index))
         return QStringLiteral("Null");
-    return TemperatureText(data.PointY(channel, index));
+    return TemperatureText(chart.Data().PointY(channel, index));
 }
 
 QString ChartCursor::ChannelHint(int channel) const {
     const ChartData& data = chart.Data();
-    const int index = data.NearestPoint(channel, PointerX(0));
-    const QString x = chart.TimeLabel(index < 0 ? PointerX(0) : data.PointX(channel, index));
+    const int at = data.NearestPoint(channel, PointerX(0));
     switch (style) {
     case Style::ValueXY:
-        return x + QStringLiteral(", ") + ValueText(channel, 0);
+        return TimeAt(channel, at) + QStringLiteral(", ") + ValueAt(channel, at);
     case Style::ValueX:
-        return x;
+        return TimeAt(channel, at);
     case Style::ValueY:
-        return ValueText(channel, 0);
+        return ValueAt(channel, at);
     case Style::PeakPeak: {
-        const int first = data.NearestPoint(channel, PointerX(0));
-        const int second = data.NearestPoint(channel, PointerX(1));
-        if (first < 0 || second < 0 || data.IsNullPoint(channel, first) || data.IsNullPoint(channel, second))
+        const int other = data.NearestPoint(channel, PointerX(1));
+        if (at < 0 || other < 0 || data.IsNullPoint(channel, at) || data.IsNullPoint(channel, other))
             return QStringLiteral("Null");
-        return TemperatureText(std::fabs(data.PointY(channel, second) - data.PointY(channel, first)));
+        return TemperatureText(std::fabs(data.PointY(channel, other) - data.PointY(channel, at)));
     }
     case Style::Period:
     case Style::Frequency:

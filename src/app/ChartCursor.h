@@ -46,7 +46,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString ValueText(int channel, int pointer) const;
+    // The time and the value of a channel's point (-1: none) as the hint shows them.
+    QString TimeAt(int channel, int index) const;
+    QString ValueAt(int channel, int index) const;
     QString ChannelHint(int channel) const;
     int PointerNear(int canvasX) const;
     double FractionAt(int canvasX) const;

@@ -3,7 +3,6 @@
 #include "app/ChartCursor.h"
 #include "app/ChartCurve.h"
 #include "app/ChartScales.h"
-#include "base/Exception.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
@@ -18,11 +17,6 @@
 namespace {
 
 const QColor LegendTextColor(0, 0, 128);
-
-void CheckChannel(int channel) {
-    if (channel < 0 || channel >= ChartData::ChannelCount)
-        throw ERangeError("Chart channel index " + std::to_string(channel) + " out of bounds");
-}
 
 } // namespace
 
@@ -148,7 +142,7 @@ bool ChartView::AreMarkersVisible(int channel) const {
 }
 
 ChartCurve& ChartView::Curve(int channel) const {
-    CheckChannel(channel);
+    ChartData::CheckChannel(channel);
     return *curves[channel];
 }
 

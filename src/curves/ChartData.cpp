@@ -10,7 +10,7 @@ ChartData::ChartData() {
     channels[1].Title = "Line2";
 }
 
-void ChartData::CheckChannel(int channel) const {
+void ChartData::CheckChannel(int channel) {
     if (channel < 0 || channel >= ChannelCount)
         throw ERangeError("Chart channel index " + std::to_string(channel) + " out of bounds");
 }

@@ -28,6 +28,8 @@ public:
 
     ChartData();
 
+    // Raises ERangeError for an index that is no channel's.
+    static void CheckChannel(int channel);
     const std::string& ChannelTitle(int channel) const;
 
     // Appends a non-null point and lets both axes follow it; returns its index.
@@ -68,7 +70,6 @@ private:
         bool XNeverDecreases = true;
     };
 
-    void CheckChannel(int channel) const;
     void CheckPoint(int channel, int index) const;
     void FollowPoint(double x, double y);
     void Changed();

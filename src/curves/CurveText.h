@@ -17,8 +17,8 @@ public:
     bool AtEnd() const { return position == text.size(); }
     // The next line without its line end; an empty line at the end of the text.
     std::string_view NextLine();
-    // The number of lines the text holds, counting one line end of each kind (exact for
-    // texts with one kind of line end, at most twice the count for mixed ones).
+    // About the number of lines: the LF line ends, or the CR ones in a text without LF
+    // (exact for CR LF, LF and CR texts).
     std::size_t LineCountEstimate() const;
 
 private:
