@@ -3,7 +3,7 @@
 #include "base/NumberText.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
-#include "curves/TextFile.h"
+#include "base/TextFile.h"
 
 #include <benchmark/benchmark.h>
 

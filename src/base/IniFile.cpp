@@ -1,7 +1,7 @@
 #include "base/IniFile.h"
 
 #include "base/Exception.h"
-#include "curves/TextFile.h"
+#include "base/TextFile.h"
 
 #include <charconv>
 #include <filesystem>

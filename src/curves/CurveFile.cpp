@@ -4,7 +4,7 @@
 #include "base/NumberText.h"
 #include "curves/ChartData.h"
 #include "curves/CurveText.h"
-#include "curves/TextFile.h"
+#include "base/TextFile.h"
 
 #include <algorithm>
 #include <new>

@@ -3,20 +3,10 @@
 #include "base/Cp936Text.h"
 #include "base/Exception.h"
 #include "base/NumberText.h"
+#include "base/TextFile.h"
 #include "profile/DecimalText.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <random>
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,16 +23,7 @@ bool StartsWithCollated(std::string_view text, std::string_view prefix) {
 TProfGridIniFile::TProfGridIniFile(std::string fileName) : fileName(std::move(fileName)) {}
 
 TProfGridIniFile TProfGridIniFile::FromFile(const std::string& fileName) {
-    std::error_code error;
-    std::ifstream file;
-    if (!fs::is_directory(fileName, error))
-        file.open(fileName, std::ios::binary);
-    if (!file.is_open())
-        throw EFileError("Cannot open file " + fileName);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad())
-        throw EFileError("Cannot read file " + fileName);
-    return FromBytes(fileName, bytes);
+    return FromBytes(fileName, ReadWholeFile(fileName));
 }
 
 TProfGridIniFile TProfGridIniFile::FromBytes(const std::string& fileName, const std::string& bytes) {
@@ -210,41 +191,4 @@ void TProfGridIniFile::Parse(std::string_view text) {
         if (current != nullptr)
             current->emplace(line);
     }
-}
-
-void ReplaceFileContents(const std::string& path, const std::string& bytes) {
-    static std::mt19937 generator{std::random_device{}()};
-    std::error_code error;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary = path + "." + std::to_string(generator() % 1000000000u) + ".tmp";
-        std::FILE* file = std::fopen(temporary.c_str(), "wbx");
-        if (file == nullptr) {
-            if (fs::exists(temporary, error))
-                continue;
-            throw EFileError("Cannot create file " + path);
-        }
-        bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        written = std::fflush(file) == 0 && written;
-#ifdef _WIN32
-        written = _commit(_fileno(file)) == 0 && written;
-#else
-        written = fsync(fileno(file)) == 0 && written;
-#endif
-        written = std::fclose(file) == 0 && written;
-        if (written) {
-            // The new file keeps the permissions the operator gave the old one.
-            const auto oldStatus = fs::status(path, error);
-            if (fs::is_regular_file(oldStatus))
-                fs::permissions(temporary, oldStatus.permissions(), error);
-            if (fs::is_directory(oldStatus))
-                error = std::make_error_code(std::errc::is_a_directory);
-            else
-                fs::rename(temporary, path, error);
-            if (!error)
-                return;
-        }
-        fs::remove(temporary, error);
-        throw EFileError("Cannot write file " + path);
-    }
-    throw EFileError("Cannot create file " + path);
 }

@@ -75,6 +75,3 @@ private:
     std::map<std::string, Lines, CollatedLess> sections;
 };
 
-// Writes bytes to a temporary file beside path and renames it over path; raises EFileError naming
-// path when the file cannot be created, written or replaced (the old file then stays as it was).
-void ReplaceFileContents(const std::string& path, const std::string& bytes);

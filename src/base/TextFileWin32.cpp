@@ -1,4 +1,4 @@
-#include "curves/TextFile.h"
+#include "base/TextFile.h"
 
 #include "base/Exception.h"
 
