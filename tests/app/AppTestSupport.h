@@ -51,6 +51,10 @@ private:
     std::vector<Box> boxes;
 };
 
+// Types into whatever has the keyboard focus (a view, or the cell editor once it is open).
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void Type(const QString& text);
+
 // Processes events until condition holds or timeoutMs pass; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 

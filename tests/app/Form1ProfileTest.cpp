@@ -18,22 +18,6 @@
 
 namespace {
 
-// Types into whatever has the keyboard focus: the grid, or the cell editor once it is open.
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
-    QTest::keyClick(target, key, modifiers);
-}
-
-void Type(const QString& text) {
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
-        QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
-                            Qt::NoModifier);
-    }
-}
-
 // The window shown on its profile page with the grid focused. COM1 is not there; the port
 // message at start-up is answered.
 class Form1ProfileTest : public testing::Test {

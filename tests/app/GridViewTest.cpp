@@ -17,22 +17,6 @@
 
 namespace {
 
-// Types into whatever has the keyboard focus: the grid, or the cell editor once it is open.
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
-    QTest::keyClick(target, key, modifiers);
-}
-
-void Type(const QString& text) {
-    for (const QChar c : text) {
-        QWidget* target = QApplication::focusWidget();
-        ASSERT_NE(target, nullptr) << "nothing has the keyboard focus";
-        QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
-                            Qt::NoModifier);
-    }
-}
-
 // A shown, active grid laid out as the window lays out the profile table.
 class GridViewTest : public testing::Test {
 protected:
