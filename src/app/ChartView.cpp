@@ -85,6 +85,9 @@ ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {
 
 ChartView::~ChartView() {
     data.SetChangeHandler(nullptr);
+    // The cursor watches the canvas: it goes first, while the chart is still whole.
+    delete cursor;
+    cursor = nullptr;
 }
 
 void ChartView::SetTimeLabelFormat(const QString& format) {

@@ -14,6 +14,8 @@ void AppendCell(std::string& line, int index, std::string_view cell);
 class LineReader {
 public:
     explicit LineReader(std::string_view text);
+    // The reader keeps a view of the text: a temporary would be gone before the first line.
+    explicit LineReader(std::string&&) = delete;
     bool AtEnd() const { return position == text.size(); }
     // The next line without its line end; an empty line at the end of the text.
     std::string_view NextLine();

@@ -31,7 +31,8 @@ TEST(CurveText, AZeroByteEndsTheText) {
     using namespace std::string_literals;
     EXPECT_EQ(AllLines("a\r\nb\0c\r\nd\r\n"s), (Lines{"a", "b"}));
     EXPECT_EQ(AllLines("\0a\r\n"s), Lines{});
-    LineReader reader("x"s + '\0');
+    const std::string text = "x"s + '\0';
+    LineReader reader(text);
     EXPECT_EQ(reader.NextLine(), "x");
     EXPECT_TRUE(reader.AtEnd());
     EXPECT_EQ(reader.NextLine(), "") << "past the end every line is empty";
