@@ -8,7 +8,7 @@ packages=(
   qtbase5-dev libqt5svg5-dev libqwt-qt5-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
-  xvfb xauth imagemagick poppler-utils
+  xvfb xauth imagemagick ghostscript poppler-utils
 )
 
 missing=()

@@ -59,7 +59,9 @@ void TForm1::LoadSettings() {
 
     if (QFile::exists(QFile::decodeName(Files.ProfileTableFile.c_str()))) {
         try {
-            LoadGridFile(Grid->Model(), Files.ProfileTableFile);
+            // A file that is there but cannot be read is kept aside like one that fails to load.
+            if (!LoadGridFile(Grid->Model(), Files.ProfileTableFile))
+                tableFileUnreadable = true;
         } catch (...) {
             tableFileUnreadable = true;
             throw;

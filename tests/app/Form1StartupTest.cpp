@@ -7,6 +7,7 @@
 #include "support/PtyPair.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QWindow>
@@ -114,6 +115,23 @@ TEST_F(Form1StartupTest, AFailingStepSkipsTheLaterStepsButTheWindowComesUp) {
     EXPECT_EQ(folder.Read("thermograph.dt.bad"), table);
     EXPECT_TRUE(folder.Exists("thermograph.dt"));
     EXPECT_NE(folder.Read("thermograph.dt"), table);
+}
+
+TEST_F(Form1StartupTest, ATableFileThatCannotBeReadIsKeptAsideRatherThanOverwritten) {
+    // A folder in the table file's place: it exists, but no file can be read from it.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.File("thermograph.dt"))));
+    folder.Write("thermograph.dt/inside", "the operator's");
+    MapCom1To("/dev/null");
+    auto form = NewWindow();
+    {
+        ModalBoxAnswer portMessage;
+        form->show();
+    }
+    EXPECT_EQ(form->Grid->Model().RowCount(), 5);
+
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(folder.Read("thermograph.dt.bad/inside"), "the operator's");
+    EXPECT_NE(folder.Read("thermograph.dt").find("[Grid]"), std::string::npos);
 }
 
 // The grid is laid out after the table file is loaded, so the layout's header wins over
