@@ -142,8 +142,9 @@ TEST_F(Form1SettingsTest, AnUnwritableSettingsFileKeepsTheWindowOpenAndNamesTheP
 }
 
 TEST_F(Form1SettingsTest, AnUnwritableTableFileKeepsTheWindowOpenAndNamesThePath) {
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.File("thermograph.dt"))));
     auto form = Start();
+    // A folder that appears in the table file's place while the program runs cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.File("thermograph.dt"))));
     {
         ModalBoxAnswer answer;
         EXPECT_FALSE(form->close());
