@@ -1,5 +1,7 @@
 #include "AppTestSupport.h"
 
+#include "app/ChartView.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -126,4 +128,13 @@ void Type(const QString& text) {
         QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
                             Qt::NoModifier);
     }
+}
+
+void ShowLikeTheWindow(ChartView& chart) {
+    chart.resize(610, 364);
+    chart.SetXAxis(0, 361.0 / 86400);
+    chart.SetTimeLabelFormat(QStringLiteral("nn:ss"));
+    chart.SetYMinimum(0);
+    chart.SetYSpan(400);
+    chart.show();
 }

@@ -51,6 +51,10 @@ private:
     std::vector<Box> boxes;
 };
 
+class ChartView;
+// Shows the chart at its design size with the axes the window gives it at start-up.
+void ShowLikeTheWindow(ChartView& chart);
+
 // Types into whatever has the keyboard focus (a view, or the cell editor once it is open).
 void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Type(const QString& text);

@@ -1,4 +1,5 @@
 #include "app/ChartCursor.h"
+#include "AppTestSupport.h"
 #include "app/ChartView.h"
 
 #include <qwt_plot_canvas.h>
@@ -23,12 +24,7 @@ constexpr double Day = 86400;
 class ChartCursorTest : public testing::Test {
 protected:
     void SetUp() override {
-        chart.resize(610, 364);
-        chart.SetXAxis(0, 361 / Day);
-        chart.SetTimeLabelFormat(QStringLiteral("nn:ss"));
-        chart.SetYMinimum(0);
-        chart.SetYSpan(400);
-        chart.show();
+        ShowLikeTheWindow(chart);
         for (int second = 2; second <= 300; second += 2) {
             chart.Data().AddPoint(0, second / Day, 100 + second);
             chart.Data().AddPoint(1, second / Day, 400 - second);

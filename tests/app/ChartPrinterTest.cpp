@@ -1,4 +1,5 @@
 #include "app/ChartPrinter.h"
+#include "AppTestSupport.h"
 #include "app/ChartView.h"
 #include "base/Exception.h"
 
@@ -21,13 +22,9 @@ constexpr double Day = 86400;
 class ChartPrinterTest : public testing::Test {
 protected:
     void SetUp() override {
-        chart.resize(610, 364);
-        chart.SetXAxis(0, 361 / Day);
-        chart.SetYMinimum(0);
-        chart.SetYSpan(400);
+        ShowLikeTheWindow(chart);
         for (int second = 1; second <= 300; ++second)
             chart.Data().AddPoint(0, second / Day, 25 + second);
-        chart.show();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setOutputFileName(PdfPath());

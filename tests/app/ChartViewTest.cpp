@@ -1,3 +1,4 @@
+#include "AppTestSupport.h"
 #include "app/ChartView.h"
 #include "app/ChartCurve.h"
 #include "app/ChartScales.h"
@@ -84,12 +85,7 @@ TEST(ChartScales, TimeTicksFallOnWholeMinutesAndSeconds) {
 class ChartViewTest : public testing::Test {
 protected:
     void SetUp() override {
-        chart.resize(610, 364);
-        chart.SetXAxis(0, 361 / Day);
-        chart.SetTimeLabelFormat(QStringLiteral("nn:ss"));
-        chart.SetYMinimum(0);
-        chart.SetYSpan(400);
-        chart.show();
+        ShowLikeTheWindow(chart);
     }
 
     // The plot area as drawn now.
