@@ -1,5 +1,5 @@
-#include "AppTestSupport.h"
 #include "app/ChartView.h"
+#include "AppTestSupport.h"
 #include "app/ChartCurve.h"
 #include "app/ChartScales.h"
 
@@ -84,9 +84,7 @@ TEST(ChartScales, TimeTicksFallOnWholeMinutesAndSeconds) {
 // A chart on the screen with the window's axes.
 class ChartViewTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ShowLikeTheWindow(chart);
-    }
+    void SetUp() override { ShowLikeTheWindow(chart); }
 
     // The plot area as drawn now.
     QImage PlotArea() {
