@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/ChartView.h"
+#include "app/Form1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -137,4 +138,13 @@ void ShowLikeTheWindow(ChartView& chart) {
     chart.SetYMinimum(0);
     chart.SetYSpan(400);
     chart.show();
+}
+
+std::unique_ptr<TForm1> ShowWindowWithCom1(const TempFolder& folder, const std::string& device) {
+    folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + device + "\r\n");
+    auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+    ModalBoxAnswer unexpected(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
+    form->show();
+    EXPECT_TRUE(unexpected.Boxes().empty()) << unexpected.Boxes().front().Text.toStdString();
+    return form;
 }

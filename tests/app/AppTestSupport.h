@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
 };
 
 class ChartView;
+class TempFolder;
+class TForm1;
 // Shows the chart at its design size with the axes the window gives it at start-up.
 void ShowLikeTheWindow(ChartView& chart);
 
@@ -75,3 +78,7 @@ public:
 private:
     QTemporaryDir folder;
 };
+
+// The window started as at a real start with COM1 mapped to device through the [Ports]
+// section of a settings file in folder. A port message box, if one comes, fails the test.
+std::unique_ptr<TForm1> ShowWindowWithCom1(const TempFolder& folder, const std::string& device);

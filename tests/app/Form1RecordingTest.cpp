@@ -30,9 +30,7 @@ class Form1RecordingTest : public testing::Test {
 protected:
     void Start(const std::vector<std::string>& meterArgs = {}) {
         meter = std::make_unique<MeterSim>(meterArgs);
-        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
-        form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
-        form->show();
+        form = ShowWindowWithCom1(folder, meter->Path());
         ASSERT_TRUE(form->MeterPort.IsOpen());
     }
 

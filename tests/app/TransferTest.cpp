@@ -49,13 +49,7 @@ class TransferTest : public testing::Test {
 protected:
     void Start(const std::vector<std::string>& simulatorOptions = {}) {
         meter = std::make_unique<MeterSim>(simulatorOptions);
-        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
-        form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
-        {
-            ModalBoxAnswer unexpected(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
-            form->show();
-            EXPECT_TRUE(unexpected.Boxes().empty()) << unexpected.Boxes().front().Text.toStdString();
-        }
+        form = ShowWindowWithCom1(folder, meter->Path());
         ASSERT_TRUE(form->MeterPort.IsOpen());
         form->pgcSetting->setCurrentWidget(form->ts2);
         QObject::connect(form->pb1, &QProgressBar::valueChanged, [this](int value) {
