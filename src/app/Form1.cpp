@@ -3,6 +3,7 @@
 #include "app/ChartView.h"
 #include "app/ErrorBox.h"
 #include "app/GridView.h"
+#include "app/KeyboardReturn.h"
 #include "app/ShadowLabel.h"
 #include "app/SpinEdit.h"
 #include "app/ValueDisplay.h"
@@ -112,6 +113,7 @@ void FillWithRightEdge(QWidget* container, QWidget* filling, QWidget* rightEdge,
 TForm1::TForm1(const AppFiles& files, QWidget* parent) : QMainWindow(parent), Files(files) {
     CreateControls();
     ConnectHandlers();
+    new KeyboardReturn(*this);
     SetUpChartAxes();
     ElapsedSeconds = 0;
 }

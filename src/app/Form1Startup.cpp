@@ -70,6 +70,9 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
+    // The window may close while an editor still holds typed text: what it shows is what is kept.
+    for (SpinEdit* editor : {NumXMax, NumYMax, NumLineWidth})
+        editor->ApplyTypedText();
     IniFile settings(Files.SettingsFile);
     settings.WriteInteger(SettingsSection, "XMax", NumXMax->ValueAsInt());
     settings.WriteInteger(SettingsSection, "YMax", NumYMax->ValueAsInt());

@@ -43,7 +43,7 @@ bool ParseInteger(const QString& text, int& number) {
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     setStyle(RepeatStyle());
     ShowValue();
-    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEdit::TakeTypedText);
+    connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEdit::ApplyTypedText);
 }
 
 void SpinEdit::SetValueAsInt(int newValue) {
@@ -60,7 +60,7 @@ void SpinEdit::SetLimits(int newMinimum, int newMaximum) {
 }
 
 void SpinEdit::stepBy(int steps) {
-    TakeTypedText();
+    ApplyTypedText();
     // Widened so that a step from the far ends of int cannot overflow.
     const long long stepped = static_cast<long long>(value) + steps;
     SetValueAsInt(static_cast<int>(std::clamp<long long>(stepped, minimum, maximum)));
@@ -95,9 +95,8 @@ void SpinEdit::fixup(QString& input) const {
                                         : QString::number(value);
 }
 
-// Typed text counts once the user leaves the editor or presses Enter; like a step, it
-// is brought within the limits.
-void SpinEdit::TakeTypedText() {
+// Typed text counts once the user leaves the editor (by any means) or presses Enter.
+void SpinEdit::ApplyTypedText() {
     QString text = lineEdit()->text();
     if (text == QString::number(value))
         return;

@@ -21,6 +21,10 @@ public:
     // The value is left as it is, even when it now lies outside the limits.
     void SetLimits(int newMinimum, int newMaximum);
 
+    // Takes text typed but not yet taken (no Enter, the editor not left) as the value, brought
+    // within the limits as a step is.
+    void ApplyTypedText();
+
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& position) const override;
     void fixup(QString& input) const override;
@@ -33,7 +37,6 @@ protected:
     StepEnabled stepEnabled() const override;
 
 private:
-    void TakeTypedText();
     void ShowValue();
 
     int value = 0;

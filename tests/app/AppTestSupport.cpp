@@ -77,6 +77,36 @@ void ModalBoxAnswer::AnswerActiveBox() {
     QTimer::singleShot(0, button, [button] { button->click(); });
 }
 
+ModalScript::ModalScript(std::vector<Step> steps) : steps(std::move(steps)) {
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [this] { Answer(); });
+    poll.start();
+}
+
+ModalScript::~ModalScript() {
+    poll.stop();
+    if (next < steps.size())
+        ADD_FAILURE() << steps.size() - next << " expected dialogs did not appear";
+}
+
+void ModalScript::Answer() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible() || modal == answering)
+        return;
+    if (next == steps.size()) {
+        ADD_FAILURE() << "an unexpected dialog appeared: " << modal->metaObject()->className() << " "
+                      << modal->windowTitle().toStdString();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        return;
+    }
+    answering = modal;
+    QTimer::singleShot(0, modal, [this, modal, step = steps[next++]] {
+        step(modal);
+        answering = nullptr;
+    });
+}
+
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

@@ -52,6 +52,28 @@ private:
     std::vector<Box> boxes;
 };
 
+// Answers the modal dialogs as they appear, one step for each: a step gets the dialog and
+// answers it. The test fails when a dialog appears that no step is left for, or when
+// steps are left over at the end. Steps run outside the polling timer, so that a dialog
+// which a step's answer opens (a confirmation) is answered by the next step.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget* modal)>;
+
+    explicit ModalScript(std::vector<Step> steps);
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+private:
+    void Answer();
+
+    QTimer poll;
+    std::vector<Step> steps;
+    size_t next = 0;
+    QPointer<QWidget> answering;
+};
+
 class ChartView;
 class TempFolder;
 class TForm1;

@@ -30,50 +30,6 @@ namespace {
 constexpr double Day = 86400;
 const QString CurveFilter = QStringLiteral("曲线文件 (*.Ps)");
 
-// Answers the modal dialogs as they appear, one step for each: a step gets the dialog and
-// answers it. The test fails when a dialog appears that no step is left for, or when
-// steps are left over at the end. Steps run outside the polling timer, so that a dialog
-// which a step's answer opens (a confirmation) is answered by the next step.
-class ModalScript {
-public:
-    using Step = std::function<void(QWidget* modal)>;
-
-    explicit ModalScript(std::vector<Step> steps) : steps(std::move(steps)) {
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [this] { Answer(); });
-        poll.start();
-    }
-    ~ModalScript() {
-        poll.stop();
-        if (next < steps.size())
-            ADD_FAILURE() << steps.size() - next << " expected dialogs did not appear";
-    }
-
-private:
-    void Answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || modal == answering)
-            return;
-        if (next == steps.size()) {
-            ADD_FAILURE() << "an unexpected dialog appeared: " << modal->metaObject()->className() << " "
-                          << modal->windowTitle().toStdString();
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            return;
-        }
-        answering = modal;
-        QTimer::singleShot(0, modal, [this, modal, step = steps[next++]] {
-            step(modal);
-            answering = nullptr;
-        });
-    }
-
-    QTimer poll;
-    std::vector<Step> steps;
-    size_t next = 0;
-    QPointer<QWidget> answering;
-};
-
 // The file dialog step: checks how the handler set the dialog up, then names the file.
 ModalScript::Step ChooseFile(const std::string& folder, const QString& name, bool saving) {
     return [=](QWidget* modal) {
