@@ -1,6 +1,7 @@
 #include "app/Form1.h"
 
 #include "app/ChartView.h"
+#include "app/DefaultSuffixFileDialog.h"
 #include "app/ErrorBox.h"
 #include "app/GridView.h"
 #include "app/KeyboardReturn.h"
@@ -155,10 +156,8 @@ void TForm1::CreateControls() {
     dlgOpenFile->setObjectName(QStringLiteral("dlgOpenFile"));
     dlgOpenFile->setOption(QFileDialog::DontUseNativeDialog);
     dlgOpenFile->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgSaveFile = new QFileDialog(this);
+    dlgSaveFile = new DefaultSuffixFileDialog(this);
     dlgSaveFile->setObjectName(QStringLiteral("dlgSaveFile"));
-    dlgSaveFile->setOption(QFileDialog::DontUseNativeDialog);
-    dlgSaveFile->setAcceptMode(QFileDialog::AcceptSave);
     dlgSaveFile->setOption(QFileDialog::DontConfirmOverwrite, false);
 
     ArrangeAlignedControls(client);

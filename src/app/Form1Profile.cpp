@@ -83,10 +83,11 @@ void TForm1::LayoutProfileGrid() {
 }
 
 // The header row and the name column take anything; a rate takes digits, "." and "-"; a level
-// or a time only digits. Everything else, Backspace included, is discarded.
+// or a time only digits. Backspace edits everywhere, as Delete and the arrows do; everything
+// else is discarded.
 void TForm1::GridKeyPress(char32_t& key) {
     const GridModel& grid = Grid->Model();
-    if (grid.Row() == 0 || grid.Col() == 0)
+    if (grid.Row() == 0 || grid.Col() == 0 || key == U'\b')
         return;
     const bool digit = key >= U'0' && key <= U'9';
     if (digit || (IsRateColumn(grid.Col()) && (key == U'.' || key == U'-')))
@@ -94,9 +95,11 @@ void TForm1::GridKeyPress(char32_t& key) {
     key = 0;
 }
 
+// The new row is scrolled into view, so that the click visibly did something.
 void TForm1::btnAddClick() {
     GridModel& grid = Grid->Model();
     grid.SetRowCount(grid.RowCount() + 1);
+    Grid->ScrollToTopRow(grid.RowCount() - 1);
 }
 
 void TForm1::btnDelClick() {

@@ -79,7 +79,8 @@ QVariant GridTableModel::CellData(int col, int row, int role) const {
     case Qt::FontRole:
         return ToQFont(grid.CellFont(col, row));
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(ToQtAlignment(grid.CellTextAlignment(col, row)));
+        // As an int: the views read it with toInt(), which gives 0 for a Qt::Alignment.
+        return static_cast<int>(ToQtAlignment(grid.CellTextAlignment(col, row)));
     case Qt::ForegroundRole: {
         const QColor color = ToQColor(grid.CellFont(col, row).color, QPalette());
         return color.isValid() ? QVariant(QBrush(color)) : QVariant();

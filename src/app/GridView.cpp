@@ -143,6 +143,9 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 void GridView::ScrollToTopRow(int row) {
+    // Rows just added count only once the view has laid them out: before, the scroll range
+    // stops short of them.
+    doItemsLayout();
     const QModelIndex index = table->index(row, std::max(grid.Col(), 0));
     if (index.isValid())
         scrollTo(index, QAbstractItemView::PositionAtTop);

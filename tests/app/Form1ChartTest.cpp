@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -203,6 +204,27 @@ TEST_F(Form1ChartTest, SaveWritesTheCurvesToTheChosenFileWithTheDefaultExtension
         form->btnSaveFile->click();
     }
     EXPECT_FALSE(folder.Exists("recording.Ps.Ps"));
+}
+
+TEST_F(Form1ChartTest, SaveAddsTheExtensionAfterAFolderWithADot) {
+    auto form = Start();
+    Record(*form);
+    ASSERT_TRUE(QDir(QString::fromStdString(folder.Path())).mkdir(QStringLiteral("runs.2026")));
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("runs.2026/saved"), true)});
+        form->btnSaveFile->click();
+    }
+    EXPECT_EQ(folder.Read("runs.2026/saved.Ps").substr(0, 8), "Line1(X)");
+    EXPECT_FALSE(folder.Exists("runs.2026/saved"));
+
+    // The name with its extension is what the replace question is about.
+    QString question;
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("runs.2026/saved"), true),
+                            AnswerBox(question, QMessageBox::No), Cancel()});
+        form->btnSaveFile->click();
+    }
+    EXPECT_TRUE(question.contains("saved.Ps")) << question.toStdString();
 }
 
 TEST_F(Form1ChartTest, SaveAsksBeforeReplacingAFile) {

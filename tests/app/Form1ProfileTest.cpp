@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/Form1.h"
+#include "app/GridItemDelegate.h"
 #include "app/GridView.h"
 
 #include <QApplication>
@@ -77,6 +78,30 @@ TEST_F(Form1ProfileTest, StartUpLaysOutTheHeaderRowAndColumns) {
     EXPECT_EQ(LineNames(), std::vector<std::string>(4, ""));
 }
 
+// The delegate's own preparation of a cell for drawing: the alignment the view really draws with.
+class DrawnCell : public GridItemDelegate {
+public:
+    explicit DrawnCell(GridView& view) : GridItemDelegate(view) {}
+    Qt::Alignment Alignment(const QModelIndex& index) const {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option.displayAlignment;
+    }
+};
+
+TEST_F(Form1ProfileTest, SegmentCellsAndTheirHeadersDrawCentred) {
+    const QAbstractItemModel* model = form->Grid->model();
+    const DrawnCell drawn(*form->Grid);
+    for (int col = 1; col < 25; ++col) {
+        EXPECT_EQ(drawn.Alignment(model->index(1, col)) & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << col;
+        // The header reads the alignment as QHeaderView::paintSection does.
+        const auto header =
+            Qt::Alignment(model->headerData(col, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(header & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << col;
+    }
+    EXPECT_EQ(drawn.Alignment(model->index(1, 0)) & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
 struct KeyCase {
     int col;
     const char* passing;
@@ -129,10 +154,22 @@ TEST_P(Form1KeyFilterTest, TypedIntoTheOpenEditor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, Form1KeyFilterTest,
-                         testing::Values(KeyCase{0, "5.-aZ温", "", true}, KeyCase{1, "5.-", "aZ+,", false},
-                                         KeyCase{2, "5", ".-aZ", false}, KeyCase{3, "0", ".-e", false},
-                                         KeyCase{4, ".-9", "a ", false}, KeyCase{22, "7-.", "x", false},
-                                         KeyCase{23, "8", "-", false}, KeyCase{24, "3", ".", false}));
+                         testing::Values(KeyCase{0, "5.-aZ温", "", true}, KeyCase{1, "5.-", "aZ+,", true},
+                                         KeyCase{2, "5", ".-aZ", true}, KeyCase{3, "0", ".-e", true},
+                                         KeyCase{4, ".-9", "a ", true}, KeyCase{22, "7-.", "x", true},
+                                         KeyCase{23, "8", "-", true}, KeyCase{24, "3", ".", true}));
+
+// Backspace edits a segment value as it does any text.
+TEST_F(Form1ProfileTest, BackspaceCorrectsATypedSegmentValue) {
+    for (const int col : {1, 2, 3}) {
+        MakeCurrent(col, 1);
+        Type("251");
+        Press(Qt::Key_Backspace);
+        Type("0");
+        Press(Qt::Key_Return);
+        EXPECT_EQ(Grid().Cell(col, 1), CellValue::FromDouble(250)) << "column " << col;
+    }
+}
 
 TEST_F(Form1ProfileTest, WithoutAFixedRowTheHeaderRowTakesAnything) {
     Grid().SetRowCount(1);
@@ -168,6 +205,17 @@ TEST_F(Form1ProfileTest, AddRowAppendsAnEmptyRowAndKeepsTheSelection) {
     EXPECT_EQ(Grid().Row(), 3);
     EXPECT_EQ(form->Grid->selectionModel()->selectedIndexes(),
               QModelIndexList{form->Grid->model()->index(3, 2)});
+}
+
+TEST_F(Form1ProfileTest, AnAddedRowIsScrolledIntoView) {
+    MakeCurrent(2, 1);
+    for (int added = 1; added <= 12; ++added) {
+        form->btnAdd->click();
+        const int row = Grid().RowCount() - 1;
+        const QRect cell = form->Grid->visualRect(form->Grid->model()->index(row, 2));
+        EXPECT_TRUE(form->Grid->viewport()->rect().contains(cell)) << "row " << row;
+    }
+    EXPECT_EQ(Grid().Row(), 1) << "the selection stays";
 }
 
 class Form1DeleteRowTest : public Form1ProfileTest {

@@ -1,0 +1,24 @@
+#include "base/FileNameText.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view Separators = "/\\:";
+#else
+constexpr std::string_view Separators = "/";
+#endif
+
+} // namespace
+
+bool FileNameHasExtension(std::string_view path) {
+    const std::size_t lastSeparator = path.find_last_of(Separators);
+    const std::string_view fileName =
+        lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1);
+    return fileName.find('.') != std::string_view::npos;
+}
+
+std::string WithDefaultExtension(const std::string& path, std::string_view extension) {
+    if (FileNameHasExtension(path))
+        return path;
+    return path + std::string(extension);
+}
