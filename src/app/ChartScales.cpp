@@ -66,3 +66,22 @@ QwtScaleDiv TimeScaleEngine::divideScale(double x1, double x2, int maxMajorSteps
     }
     return QwtLinearScaleEngine::divideScale(x1, x2, maxMajorSteps, maxMinorSteps, stepSize);
 }
+
+QwtScaleDiv TemperatureScaleEngine::divideScale(double x1, double x2, int maxMajorSteps, int maxMinorSteps,
+                                                double stepSize) const {
+    QwtScaleDiv division = QwtLinearScaleEngine::divideScale(x1, x2, maxMajorSteps, maxMinorSteps, stepSize);
+    const QList<double> majors = division.ticks(QwtScaleDiv::MajorTick);
+    if (maxMinorSteps < 1 || majors.size() < 2 || !division.ticks(QwtScaleDiv::MinorTick).isEmpty() ||
+        !division.ticks(QwtScaleDiv::MediumTick).isEmpty())
+        return division;
+    const double step = majors[1] - majors[0];
+    QList<double> minors;
+    // Also the halves before the first and after the last major tick, where they lie on the axis.
+    for (double major = majors.first() - step; major <= majors.last(); major += step) {
+        const double half = major + step / 2;
+        if (division.contains(half))
+            minors.append(half);
+    }
+    division.setTicks(QwtScaleDiv::MinorTick, minors);
+    return division;
+}

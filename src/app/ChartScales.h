@@ -40,3 +40,11 @@ public:
     QwtScaleDiv divideScale(double x1, double x2, int maxMajorSteps, int maxMinorSteps,
                             double stepSize = 0.0) const override;
 };
+
+// The temperature axis' ticks, with minor ticks at every span: where the plain division finds
+// no minor step that fits a major step (50 in 2 parts does not), one minor tick halves it.
+class TemperatureScaleEngine : public QwtLinearScaleEngine {
+public:
+    QwtScaleDiv divideScale(double x1, double x2, int maxMajorSteps, int maxMinorSteps,
+                            double stepSize = 0.0) const override;
+};

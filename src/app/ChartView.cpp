@@ -57,6 +57,7 @@ ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {
     setAxisScaleEngine(QwtPlot::xBottom, new TimeScaleEngine());
     setAxisMaxMinor(QwtPlot::xBottom, 2);
     setAxisScaleDraw(QwtPlot::yLeft, new TemperatureScaleDraw());
+    setAxisScaleEngine(QwtPlot::yLeft, new TemperatureScaleEngine());
     setAxisMaxMinor(QwtPlot::yLeft, 2);
     // The axis titles are hints only.
     axisWidget(QwtPlot::xBottom)->setToolTip(QStringLiteral("时间(hh:mm:ss)"));

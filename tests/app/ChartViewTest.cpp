@@ -81,6 +81,30 @@ TEST(ChartScales, TimeTicksFallOnWholeMinutesAndSeconds) {
               (std::vector<double>{1020, 1080, 1140, 1200, 1260, 1320}));
 }
 
+// The Y minor grid lines need minor ticks at every span: those the editor allows, and those
+// a recording grows the axis to.
+TEST(ChartScales, TemperatureTicksHaveMinorTicksBetweenTheMajorsAtEverySpan) {
+    TemperatureScaleEngine engine;
+    for (int span = 200; span <= 1000; ++span) {
+        const QwtScaleDiv division = engine.divideScale(0, span, 8, 2);
+        const QList<double> majors = division.ticks(QwtScaleDiv::MajorTick);
+        QList<double> minors = division.ticks(QwtScaleDiv::MinorTick);
+        minors.append(division.ticks(QwtScaleDiv::MediumTick));
+        ASSERT_GE(majors.size(), 2) << span;
+        ASSERT_FALSE(minors.isEmpty()) << "span " << span;
+        const double step = majors[1] - majors[0];
+        for (double minor : minors) {
+            EXPECT_TRUE(division.contains(minor)) << span;
+            const double fromMajor = std::fmod(minor - majors[0] + step, step);
+            EXPECT_GT(fromMajor, 0) << "span " << span << " minor " << minor;
+        }
+    }
+    // Where the plain division has minor ticks of its own, they stay.
+    const QwtScaleDiv tens = engine.divideScale(0, 100, 2, 5);
+    EXPECT_EQ(tens.ticks(QwtScaleDiv::MinorTick),
+              QwtLinearScaleEngine().divideScale(0, 100, 2, 5).ticks(QwtScaleDiv::MinorTick));
+}
+
 // A chart on the screen with the window's axes.
 class ChartViewTest : public testing::Test {
 protected:
@@ -126,6 +150,11 @@ TEST_F(ChartViewTest, IsConfiguredAsDesigned) {
     EXPECT_EQ(chart.Curve(0).dataSize(), 0u);
     EXPECT_EQ(ChartView().TimeLabelFormat(), "hh:nn:ss")
         << "the design's format until the window sets its own";
+}
+
+TEST_F(ChartViewTest, TheYMinorGridLinesAreDrawnAtTheDefaultSpan) {
+    const QImage image = PlotArea();
+    EXPECT_GT(CountColor(image, QColor(124, 129, 199), image.rect()), image.width() / 2);
 }
 
 TEST_F(ChartViewTest, TheAxesShowTheDataAxesAndTheirLabels) {
