@@ -75,6 +75,9 @@ QwtScaleDiv TemperatureScaleEngine::divideScale(double x1, double x2, int maxMaj
         !division.ticks(QwtScaleDiv::MediumTick).isEmpty())
         return division;
     const double step = majors[1] - majors[0];
+    // Where the halves cannot be told apart from the majors (extreme values), there are none.
+    if (!(step > 0) || majors.first() - step == majors.first() || majors.size() > 1000)
+        return division;
     QList<double> minors;
     // Also the halves before the first and after the last major tick, where they lie on the axis.
     for (double major = majors.first() - step; major <= majors.last(); major += step) {
