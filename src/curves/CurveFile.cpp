@@ -1,10 +1,11 @@
 #include "curves/CurveFile.h"
 
 #include "base/Exception.h"
+#include "base/FilePlace.h"
 #include "base/NumberText.h"
+#include "base/TextFile.h"
 #include "curves/ChartData.h"
 #include "curves/CurveText.h"
-#include "base/TextFile.h"
 
 #include <algorithm>
 #include <new>
@@ -142,9 +143,13 @@ void LoadCurveFile(ChartData& chart, const std::string& path) {
         const std::string bytes = ReadWholeFile(path);
         LineReader reader(bytes);
         ReserveForText(chart, reader, bytes.size());
-        if (IsSharedXHeader(reader.NextLine()))
-            ReadSharedXLines(chart, reader);
-        else
-            ReadPairedLines(chart, reader);
+        try {
+            if (IsSharedXHeader(reader.NextLine()))
+                ReadSharedXLines(chart, reader);
+            else
+                ReadPairedLines(chart, reader);
+        } catch (const EConvertError& error) {
+            throw EConvertError(AtFileLine(path, reader.LineNumber(), error.Message()));
+        }
     });
 }

@@ -16,5 +16,6 @@ void SaveCurveFile(const ChartData& chart, const std::string& path);
 // Appends the file's points to the channels; never clears them. Reads the paired layout,
 // or the shared-X layout (one X column, then a Y column per channel) when the header
 // begins with "(X)" in any case. Failures raise "Error Loading Data - ..." (EFileError,
-// EConvertError); the points read before the failure stay.
+// EConvertError; a cell that is no number is named with the file and its line); the points
+// read before the failure stay.
 void LoadCurveFile(ChartData& chart, const std::string& path);

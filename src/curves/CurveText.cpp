@@ -13,6 +13,7 @@ LineReader::LineReader(std::string_view text)
     : text(text.substr(0, text.find('\0'))), nextCr(Find('\r', 0)), nextLf(Find('\n', 0)) {}
 
 std::string_view LineReader::NextLine() {
+    ++lineNumber;
     const std::size_t start = position;
     const std::size_t size = text.size();
     // The next CR and the next LF are each searched once and remembered, so a text that

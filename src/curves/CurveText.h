@@ -19,6 +19,8 @@ public:
     bool AtEnd() const { return position == text.size(); }
     // The next line without its line end; an empty line at the end of the text.
     std::string_view NextLine();
+    // The number of the line NextLine returned last, counted from 1 (0 before the first).
+    std::size_t LineNumber() const { return lineNumber; }
     // About the number of lines: the LF line ends, or the CR ones in a text without LF
     // (exact for CR LF, LF and CR texts).
     std::size_t LineCountEstimate() const;
@@ -30,6 +32,7 @@ private:
     std::size_t position = 0;
     std::size_t nextCr = 0;
     std::size_t nextLf = 0;
+    std::size_t lineNumber = 0;
 };
 
 // Replaces cells with the runs between tabs: t tabs give t + 1 cells, except that a tab

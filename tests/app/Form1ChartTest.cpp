@@ -284,7 +284,8 @@ TEST_F(Form1ChartTest, AFileThatFailsToLoadIsReportedAndKeepsWhatWasRead) {
             {ChooseFile(folder.Path(), QStringLiteral("bad.Ps"), false), AnswerBox(error, QMessageBox::Ok)});
         form->btnOpenFile->click();
     }
-    EXPECT_EQ(error, "Error Loading Data - ' Null' is not a valid floating point value");
+    EXPECT_EQ(error, QString::fromStdString("Error Loading Data - " + folder.File("bad.Ps") +
+                                            ", line 3: ' Null' is not a valid floating point value"));
     EXPECT_EQ(Chart(*form).PointCount(0), 1);
     EXPECT_EQ(Chart(*form).PointCount(1), 1);
     EXPECT_EQ(Chart(*form).PointY(0, 0), 30);

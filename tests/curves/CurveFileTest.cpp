@@ -263,21 +263,34 @@ TEST_F(CurveFileTest, EmptyFilesAndHeaderOnlyFilesLoadNothing) {
     EXPECT_EQ(headerOnly.PointCount(0) + headerOnly.PointCount(1), 0);
 }
 
-TEST_F(CurveFileTest, ACellThatIsNoNumberFailsTheLoadNamingTheCellAndKeepsThePointsBefore) {
+TEST_F(CurveFileTest, ACellThatIsNoNumberFailsTheLoadNamingTheFileTheLineAndTheCellAndKeepsThePointsBefore) {
+    const std::string path = (folder / "failing.Ps").string();
     ChartData chart;
     const std::string message =
         LoadFailure(std::string(Header) + "1\t10\t1\t11\r\n2\t Null\t2\t12\r\n", chart);
-    EXPECT_EQ(message, "Error Loading Data - ' Null' is not a valid floating point value");
+    EXPECT_EQ(message,
+              "Error Loading Data - " + path + ", line 3: ' Null' is not a valid floating point value");
     EXPECT_EQ(PointsOf(chart, 0), (std::vector<Point>{{1, 10, false}}));
     EXPECT_EQ(PointsOf(chart, 1), (std::vector<Point>{{1, 11, false}}));
 
-    ChartData badX;
-    EXPECT_EQ(LoadFailure("(X)\r\n1,5\t10\r\n", badX),
-              "Error Loading Data - '1,5' is not a valid floating point value");
+    // Lines count as the reader reads them: blank lines and lone CR or LF ends included.
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"(X)\r\n1,5\t10\r\n", ", line 2: '1,5'"},
+        {"(X)\n\n\n0.5\t1\n0,5\t10\n", ", line 5: '0,5'"},
+        {"h\r1\t2\r\r3\t0,5\r", ", line 4: '0,5'"},
+    };
+    for (const auto& c : cases) {
+        ChartData loaded;
+        EXPECT_EQ(LoadFailure(c.text, loaded),
+                  "Error Loading Data - " + path + c.where + " is not a valid floating point value");
+    }
     ChartData kind;
-    const auto path = (folder / "kind.Ps").string();
-    WriteBytes(path, "h\r\nINF\t1\r\n");
-    EXPECT_THROW(LoadCurveFile(kind, path), EConvertError);
+    const auto kindPath = (folder / "kind.Ps").string();
+    WriteBytes(kindPath, "h\r\nINF\t1\r\n");
+    EXPECT_THROW(LoadCurveFile(kind, kindPath), EConvertError);
 }
 
 TEST_F(CurveFileTest, AFileThatCannotBeOpenedFailsWithItsPath) {

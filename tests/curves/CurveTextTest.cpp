@@ -27,6 +27,17 @@ TEST(CurveText, EveryKindOfLineEndEndsOneLine) {
     EXPECT_EQ(AllLines(""), Lines{});
 }
 
+TEST(CurveText, TheReaderCountsTheLinesItReturned) {
+    const std::string_view text = "a\r\n\nb\rc";
+    LineReader reader(text);
+    EXPECT_EQ(reader.LineNumber(), 0u);
+    for (const std::size_t expected : {1u, 2u, 3u, 4u}) {
+        reader.NextLine();
+        EXPECT_EQ(reader.LineNumber(), expected);
+    }
+    EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST(CurveText, AZeroByteEndsTheText) {
     using namespace std::string_literals;
     EXPECT_EQ(AllLines("a\r\nb\0c\r\nd\r\n"s), (Lines{"a", "b"}));

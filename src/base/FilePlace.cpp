@@ -1,0 +1,5 @@
+#include "base/FilePlace.h"
+
+std::string AtFileLine(const std::string& path, std::size_t lineNumber, const std::string& message) {
+    return path + ", line " + std::to_string(lineNumber) + ": " + message;
+}
