@@ -1,4 +1,5 @@
 #include "base/Exception.h"
+#include "base/FilePlace.h"
 #include "profile/DecimalText.h"
 #include "profile/GridFile.h"
 #include "profile/ProfGridIniFile.h"
@@ -102,15 +103,18 @@ public:
     }
 
 private:
-    std::string Where(const std::string& section, const std::string& line) const {
-        return ini.FileName() + ": [" + section + "] " + line;
+    // The error's words preceded by the file, the line and the line's text.
+    std::string AtLine(const std::string& section, const std::string& line,
+                       const std::string& message) const {
+        return AtFileLine(ini.FileName(), ini.LineNumber(section, line),
+                          "[" + section + "] " + line + ": " + message);
     }
 
     CellValue TypedValue(const std::string& section, const std::string& line, std::string_view text) const {
         try {
             return ParseTypedValue(text, grid.Settings().exportTag);
         } catch (const EConvertError& error) {
-            throw EConvertError(Where(section, line) + ": " + error.Message());
+            throw EConvertError(AtLine(section, line, error.Message()));
         }
     }
 
@@ -243,7 +247,7 @@ private:
         try {
             set(count);
         } catch (const ERangeError& error) {
-            throw ERangeError(Where("Grid", key + "=" + std::to_string(count)) + ": " + error.Message());
+            throw ERangeError(AtLine("Grid", key + "=" + std::to_string(count), error.Message()));
         }
     }
 
@@ -276,8 +280,7 @@ private:
         for (const auto& key : ini.ReadSectionKeys(section)) {
             const auto number = ReadDecimal<int>(key);
             if (!number)
-                throw EConvertError(Where(section, key + "=") + ": '" + key +
-                                    "' is not a valid integer value");
+                throw EConvertError(AtLine(section, key + "=", "'" + key + "' is not a valid integer value"));
             if (*number >= 0 && *number < limit)
                 apply(*number);
         }

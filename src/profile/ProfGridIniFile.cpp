@@ -43,7 +43,7 @@ void TProfGridIniFile::WriteString(const std::string& section, const std::string
     for (const std::string* text : {&section, &key, &value})
         if (text->find_first_of("\r\n") != std::string::npos)
             throw EConvertError(fileName + ": [" + section + "] " + key + ": a line break cannot be written");
-    sections[section].insert(key + "=" + value);
+    sections[section].emplace(key + "=" + value, 0);
 }
 
 void TProfGridIniFile::WriteInteger(const std::string& section, const std::string& key, long long value) {
@@ -70,11 +70,11 @@ const std::string* TProfGridIniFile::FindLine(const std::string& section, const 
     // A line without "=" is all key; it sorts before the lines "key=...", which follow one another.
     const auto exact = lines->find(key);
     if (exact != lines->end())
-        return &*exact;
+        return &exact->first;
     const std::string prefix = key + "=";
     const auto candidate = lines->lower_bound(prefix);
-    if (candidate != lines->end() && StartsWithCollated(*candidate, prefix))
-        return &*candidate;
+    if (candidate != lines->end() && StartsWithCollated(candidate->first, prefix))
+        return &candidate->first;
     return nullptr;
 }
 
@@ -107,7 +107,7 @@ double TProfGridIniFile::ReadFloat(const std::string& section, const std::string
 std::vector<std::string> TProfGridIniFile::ReadSectionKeys(const std::string& section) const {
     std::vector<std::string> keys;
     if (const Lines* lines = FindSection(section))
-        for (const auto& line : *lines)
+        for (const auto& [line, number] : *lines)
             keys.emplace_back(KeyOf(line));
     return keys;
 }
@@ -115,12 +115,24 @@ std::vector<std::string> TProfGridIniFile::ReadSectionKeys(const std::string& se
 std::vector<std::string> TProfGridIniFile::ReadSectionLines(const std::string& section) const {
     std::vector<std::string> result;
     if (const Lines* lines = FindSection(section))
-        result.assign(lines->begin(), lines->end());
+        for (const auto& [line, number] : *lines)
+            result.push_back(line);
     return result;
 }
 
 bool TProfGridIniFile::HasKey(const std::string& section, const std::string& key) const {
     return FindLine(section, key) != nullptr;
+}
+
+std::size_t TProfGridIniFile::LineNumber(const std::string& section, const std::string& line) const {
+    const Lines* lines = FindSection(section);
+    if (lines == nullptr)
+        return 0;
+    const auto exact = lines->find(line);
+    if (exact != lines->end())
+        return exact->second;
+    const std::string* keyed = FindLine(section, std::string(KeyOf(line)));
+    return keyed == nullptr ? 0 : lines->find(*keyed)->second;
 }
 
 bool TProfGridIniFile::HasLines(const std::string& section) const {
@@ -139,7 +151,8 @@ std::vector<std::string> TProfGridIniFile::Render() const {
     std::vector<std::string> rendered;
     for (const auto& [name, lines] : sections) {
         rendered.push_back("[" + name + "]");
-        rendered.insert(rendered.end(), lines.begin(), lines.end());
+        for (const auto& [line, number] : lines)
+            rendered.push_back(line);
         rendered.emplace_back();
     }
     return rendered;
@@ -169,7 +182,9 @@ void TProfGridIniFile::Save() const {
 void TProfGridIniFile::Parse(std::string_view text) {
     Lines* current = nullptr;
     std::size_t begin = 0;
+    std::size_t lineNumber = 0;
     while (begin < text.size()) {
+        ++lineNumber;
         std::size_t end = text.find_first_of("\r\n", begin);
         if (end == std::string_view::npos)
             end = text.size();
@@ -189,6 +204,6 @@ void TProfGridIniFile::Parse(std::string_view text) {
             continue;
         }
         if (current != nullptr)
-            current->emplace(line);
+            current->emplace(line, lineNumber);
     }
 }

@@ -3,7 +3,6 @@
 #include "profile/TextCollation.h"
 
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +45,9 @@ public:
     std::vector<std::string> ReadSectionKeys(const std::string& section) const;
     std::vector<std::string> ReadSectionLines(const std::string& section) const;
     bool HasKey(const std::string& section, const std::string& key) const;
+    // The number (from 1) of the file's line that is stored as line in the section, or else of the
+    // first line with line's key; 0 for a line that did not come from the file.
+    std::size_t LineNumber(const std::string& section, const std::string& line) const;
     bool HasLines(const std::string& section) const;
     std::vector<std::string> SectionNames() const;
 
@@ -65,7 +67,8 @@ public:
     void Parse(std::string_view text);
 
 private:
-    using Lines = std::set<std::string, CollatedLess>;
+    // Each line with its number in the file (0 for a line written here).
+    using Lines = std::map<std::string, std::size_t, CollatedLess>;
 
     const Lines* FindSection(const std::string& section) const;
     // The first line whose key equals key, or nullptr.
@@ -74,4 +77,3 @@ private:
     std::string fileName;
     std::map<std::string, Lines, CollatedLess> sections;
 };
-

@@ -86,7 +86,8 @@ TEST_F(GridFileReader, AValueThatDoesNotConvertEndsTheLoadKeepingWhatCameBefore)
     } catch (const EConvertError& error) {
         EXPECT_NE(error.Message().find("2 1=005abc"), std::string::npos) << error.Message();
         EXPECT_NE(error.Message().find("'abc'"), std::string::npos) << error.Message();
-        EXPECT_NE(error.Message().find(path), std::string::npos) << error.Message();
+        EXPECT_EQ(error.Message().rfind(path + ", line 10: [Value] 2 1=005abc: 'abc'", 0), 0u)
+            << error.Message();
     }
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.ColWidth(0), 90);
@@ -107,10 +108,10 @@ TEST_F(GridFileReader, TypedValuesOfEveryKindRejectTextsThatDoNotConvert) {
 
 TEST_F(GridFileReader, AFlagKeyThatIsNoNumberRaisesNamingIt) {
     try {
-        Load("[Col.ReadOnly]\r\nx1=\r\n");
+        Load("[Col.ReadOnly]\r\n0=\r\nx1=\r\n");
         FAIL() << "no error";
     } catch (const EConvertError& error) {
-        EXPECT_NE(error.Message().find("[Col.ReadOnly] x1="), std::string::npos) << error.Message();
+        EXPECT_EQ(error.Message(), path + ", line 3: [Col.ReadOnly] x1=: 'x1' is not a valid integer value");
     }
     EXPECT_THROW(Load("[Row.Visible]\r\n-=\r\n"), EConvertError);
 }
@@ -120,7 +121,16 @@ TEST_F(GridFileReader, CountsOutOfRangeRaiseNamingTheKey) {
         Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteRowCount=2000000000\r\n");
         FAIL() << "no error";
     } catch (const ERangeError& error) {
-        EXPECT_NE(error.Message().find("AbsoluteRowCount=2000000000"), std::string::npos) << error.Message();
+        EXPECT_EQ(error.Message().rfind(path + ", line 3: [Grid] AbsoluteRowCount=2000000000: ", 0), 0u)
+            << error.Message();
+    }
+    // The count as written in the file, after a comment, an empty line and LF line ends.
+    try {
+        Load("[Grid]\n; counts\n\nAbout=v3.3.0.20 x\nAbsoluteRowCount=+2000000000\n");
+        FAIL() << "no error";
+    } catch (const ERangeError& error) {
+        EXPECT_EQ(error.Message().rfind(path + ", line 5: [Grid] AbsoluteRowCount=2000000000: ", 0), 0u)
+            << error.Message();
     }
     EXPECT_THROW(Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=0\r\n"), ERangeError);
 }

@@ -37,6 +37,25 @@ TEST(ProfGridIniFile, StoresLinesEqualButForCaseOnceKeepingTheFirst) {
     EXPECT_EQ(ini.ReadString("Grid", "hint", "none"), "Abc");
 }
 
+TEST(ProfGridIniFile, KnowsTheFileLineOfEveryLineItRead) {
+    TProfGridIniFile ini("table.dt");
+    ini.Parse("; comment\r\n[Grid]\r\n\r\nHint=b\nhint=B\rHint=a\r\n[Value]\n1 1=0041.5\n");
+    ini.WriteString("Value", "2 1", "013150");
+    const struct {
+        const char* section;
+        const char* line;
+        std::size_t number;
+    } cases[] = {
+        {"Grid", "Hint=b", 4},      {"GRID", "hint=B", 4}, // stored once, as the first
+        {"Grid", "Hint=a", 6},      {"Value", "1 1=0041.5", 8},
+        {"Value", "1 1=x", 8}, // no such line: the first line of its key
+        {"Value", "2 1=013150", 0}, {"Value", "3 1=1", 0},
+        {"Col.Width", "0=1", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.LineNumber(c.section, c.line), c.number) << c.section << " " << c.line;
+}
+
 TEST(ProfGridIniFile, RefusesLineBreaksThatWouldSplitALine) {
     TProfGridIniFile ini("table.dt");
     EXPECT_THROW(ini.WriteString("Value", "0 1", "100a\r\nb"), EConvertError);
