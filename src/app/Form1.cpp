@@ -8,6 +8,7 @@
 #include "app/ShadowLabel.h"
 #include "app/SpinEdit.h"
 #include "app/ValueDisplay.h"
+#include "app/WorkAreaFit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
@@ -164,10 +164,8 @@ void TForm1::CreateControls() {
     WidenLabelsToTheirText();
     SetFocusOrder();
 
-    // The window fills the work area of its screen and cannot be resized.
-    const QRect workArea = screen()->availableGeometry();
-    setFixedSize(workArea.size());
-    move(workArea.topLeft());
+    // The window with its frame fills the work area of its screen and cannot be resized.
+    new WorkAreaFit(*this);
 }
 
 void TForm1::CreateHeaderStrip(QWidget* client) {

@@ -6,6 +6,7 @@
 #include "app/ShadowLabel.h"
 #include "app/SpinEdit.h"
 #include "app/ValueDisplay.h"
+#include "app/WorkAreaFit.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -192,6 +194,7 @@ TEST_F(Form1LayoutTest, TheFieldsAreTheNamedControls) {
 TEST_F(Form1LayoutTest, TheWindowFillsTheWorkAreaWithAFixedBorderAndNoMaximizeBox) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("温度曲线记录系统"));
     EXPECT_EQ(form->objectName(), QStringLiteral("Form1"));
+    // Before it is shown the window has no frame yet.
     const QRect workArea = form->screen()->availableGeometry();
     EXPECT_EQ(form->size(), workArea.size());
     EXPECT_EQ(form->minimumSize(), workArea.size());
@@ -202,6 +205,46 @@ TEST_F(Form1LayoutTest, TheWindowFillsTheWorkAreaWithAFixedBorderAndNoMaximizeBo
     EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+}
+
+// Shown, the window with its frame lies wholly on the screen's work area and fills it, and
+// keeps its size.
+TEST_F(Form1LayoutTest, TheShownWindowWithItsFrameFillsTheWorkArea) {
+    folder.Write("thermograph.INI", "[Ports]\nCOM1=" + folder.File("no-such-port") + "\n");
+    {
+        ModalBoxAnswer portMessage;
+        form->show();
+    }
+    const QRect workArea = form->screen()->availableGeometry();
+    const QMargins frame = form->windowHandle()->frameMargins();
+    ASSERT_FALSE(frame.isNull()) << "the platform gives the window no frame";
+    EXPECT_TRUE(WaitUntil([&] { return form->frameGeometry() == workArea; }))
+        << form->frameGeometry().width() << "x" << form->frameGeometry().height();
+    EXPECT_EQ(form->geometry(), workArea.marginsRemoved(frame));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+}
+
+// The client area at typical work areas and title-bar frames.
+TEST(WorkAreaFit, TheClientAreaLeavesRoomForTheFrame) {
+    const struct {
+        QRect available;
+        QMargins frame;
+        QRect client;
+    } cases[] = {
+        {{0, 0, 1280, 800}, {}, {0, 0, 1280, 800}},
+        {{0, 0, 1280, 800}, {1, 20, 1, 1}, {1, 20, 1278, 779}},
+        {{0, 0, 1024, 768}, {4, 24, 4, 4}, {4, 24, 1016, 740}},
+        // A panel on top and another screen to the left: the work area does not start at 0.
+        {{1280, 28, 1024, 740}, {2, 22, 2, 2}, {1282, 50, 1020, 716}},
+        {{0, 0, 30, 10}, {20, 20, 20, 20}, {20, 20, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const QRect client = ClientAreaWithin(c.available, c.frame);
+        EXPECT_EQ(client, c.client) << c.available.width() << "x" << c.available.height();
+        if (!client.isEmpty()) {
+            EXPECT_EQ(client.marginsAdded(c.frame), c.available) << "the frame around it fills the work area";
+        }
+    }
 }
 
 // At the design size the aligned regions take their design places; at any other size
@@ -217,10 +260,10 @@ TEST_F(Form1LayoutTest, AlignedRegionsFollowTheWindowSize) {
     // Showing the window opens COM1, which is not there in this test.
     folder.Write("thermograph.INI", "[Ports]\nCOM1=" + folder.File("no-such-port") + "\n");
     ModalBoxAnswer portMessage;
+    form->show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.client.width());
         form->setFixedSize(c.client);
-        form->show();
         ASSERT_TRUE(WaitUntil([&] { return form->centralWidget()->size() == c.client; }));
         EXPECT_EQ(form->pnl1->geometry(), c.header);
         EXPECT_EQ(form->pgcSetting->geometry(), c.pages);

@@ -1,0 +1,42 @@
+#include "app/WorkAreaFit.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+QRect ClientAreaWithin(const QRect& available, const QMargins& frame) {
+    const QPoint topLeft(available.left() + frame.left(), available.top() + frame.top());
+    const int width = std::max(0, available.width() - frame.left() - frame.right());
+    const int height = std::max(0, available.height() - frame.top() - frame.bottom());
+    return QRect(topLeft, QSize(width, height));
+}
+
+WorkAreaFit::WorkAreaFit(QWidget& window) : QObject(&window), window(window) {
+    window.installEventFilter(this);
+    Fit();
+}
+
+bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool placed = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize;
+    if (watched == &window && placed && window.isVisible() && Frame() != fittedFrame)
+        Fit();
+    return QObject::eventFilter(watched, event);
+}
+
+// Known only once the window is shown, and once the window manager has framed it.
+QMargins WorkAreaFit::Frame() const {
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+void WorkAreaFit::Fit() {
+    fittedFrame = Frame();
+    const QRect client = ClientAreaWithin(window.screen()->availableGeometry(), fittedFrame);
+    window.setFixedSize(client.size());
+    // A window's geometry is its client area, without the frame.
+    window.setGeometry(client);
+}
