@@ -14,17 +14,47 @@ QRect ClientAreaWithin(const QRect& available, const QMargins& frame) {
     return QRect(topLeft, QSize(width, height));
 }
 
+namespace {
+
+constexpr int FramingCheckMs = 100;
+constexpr int FramingChecks = 50;
+
+} // namespace
+
 WorkAreaFit::WorkAreaFit(QWidget& window) : QObject(&window), window(window) {
+    framingWatch.setInterval(FramingCheckMs);
+    connect(&framingWatch, &QTimer::timeout, this, [this] {
+        if (--framingChecksLeft <= 0)
+            framingWatch.stop();
+        FitToNewFrame();
+    });
     window.installEventFilter(this);
     Fit();
 }
 
 bool WorkAreaFit::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    const bool placed = type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize;
-    if (watched == &window && placed && window.isVisible() && Frame() != fittedFrame)
+    if (watched != &window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Show:
+        framingChecksLeft = FramingChecks;
+        framingWatch.start();
+        FitToNewFrame();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+        FitToNewFrame();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void WorkAreaFit::FitToNewFrame() {
+    if (window.isVisible() && Frame() != fittedFrame)
         Fit();
-    return QObject::eventFilter(watched, event);
 }
 
 // Known only once the window is shown, and once the window manager has framed it.

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QRect>
+#include <QTimer>
 
 class QWidget;
 
@@ -12,7 +13,8 @@ QRect ClientAreaWithin(const QRect& available, const QMargins& frame);
 
 // Keeps a fixed-size window filling its screen's work area with its frame: sized at once, and
 // sized again whenever the frame turns out different, as when the window manager frames the
-// window after it is first shown.
+// window after it is shown. The window manager does that some time later and need not tell the
+// window, so the frame is looked at again for a few seconds after each show.
 class WorkAreaFit : public QObject {
     Q_OBJECT
 
@@ -24,8 +26,11 @@ protected:
 
 private:
     QMargins Frame() const;
+    void FitToNewFrame();
     void Fit();
 
     QWidget& window;
     QMargins fittedFrame;
+    QTimer framingWatch;
+    int framingChecksLeft = 0;
 };
