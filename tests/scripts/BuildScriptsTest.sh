@@ -10,6 +10,8 @@ trap 'rm -rf "$work"' EXIT
 clone=$work/clone
 mkdir -p "$clone" "$work/stubs"
 cp -r "$source_dir/run.sh" "$source_dir/test.sh" "$source_dir/scripts" "$clone/"
+# Nothing is installed from here.
+printf '#!/usr/bin/env bash\n' > "$clone/scripts/install-deps.sh"
 cat > "$work/stubs/cmake" <<STUB
 #!/usr/bin/env bash
 echo "cmake \$*" >> "$work/calls"
