@@ -170,6 +170,25 @@ TEST_F(Form1DialogFocusTest, AValueTypedAndLeftWithTabIsUsedAndSavedAfterADialog
     EXPECT_NE(folder.Read("thermograph.INI").find("XMax=9\r\n"), std::string::npos);
 }
 
+// The editor loses the focus to the dialog that Alt+S opens: the typed value is in use by then.
+TEST_F(Form1DialogFocusTest, AValueTypedAndLeftForADialogIsUsed) {
+    form->NumXMax->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return form->NumXMax->hasFocus(); }));
+    form->NumXMax->selectAll();
+    TypeIntoFocusWindow(QStringLiteral("12"));
+    double spanWhileDialogOpen = 0;
+    {
+        ModalScript script({[&](QWidget* modal) {
+            spanWhileDialogOpen = form->iPlot1->XAxis().Span;
+            static_cast<QDialog*>(modal)->reject();
+        }});
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(WaitUntil([&] { return spanWhileDialogOpen != 0; }));
+    }
+    EXPECT_EQ(spanWhileDialogOpen, (12 * 60 + 1) / 86400.0);
+    EXPECT_EQ(form->NumXMax->ValueAsInt(), 12);
+}
+
 TEST_F(Form1DialogFocusTest, AValueTypedAndNotLeftIsWhatTheCloseSaves) {
     form->NumYMax->setFocus();
     ASSERT_TRUE(WaitUntil([&] { return form->NumYMax->hasFocus(); }));
