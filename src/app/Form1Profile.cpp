@@ -4,6 +4,7 @@
 
 #include "base/Exception.h"
 #include "meter/MeterFrames.h"
+#include "profile/ProfileColumns.h"
 #include "profile/ProfileLayout.h"
 
 #include <QMessageBox>
@@ -18,18 +19,7 @@
 
 namespace {
 
-constexpr int SegmentCount = 8;
 constexpr int TransferSteps = 3 * SegmentCount;
-
-int RateColumn(int segment) {
-    return 3 * (segment - 1) + 1;
-}
-int LevelColumn(int segment) {
-    return 3 * (segment - 1) + 2;
-}
-int TimeColumn(int segment) {
-    return 3 * (segment - 1) + 3;
-}
 
 bool IsRateColumn(int col) {
     return (col + 2) % 3 == 0;
