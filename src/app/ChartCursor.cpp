@@ -171,6 +171,11 @@ void ChartCursor::Refresh() {
     pointers[0]->setLabel(hint);
 }
 
+ChartCursor::Hidden::Hidden(ChartCursor& cursor) : cursor(cursor) {
+    for (QwtPlotMarker* pointer : cursor.pointers)
+        pointer->setVisible(false);
+}
+
 void ChartCursor::Changed() {
     chart.replot();
 }

@@ -37,6 +37,20 @@ public:
     double PointerX(int pointer) const;
 
     QString HintText() const;
+
+    // Keeps the pointers and their hint out of the chart while it lives, without a repaint:
+    // a picture of the chart taken meanwhile shows no cursor.
+    class Hidden {
+    public:
+        explicit Hidden(ChartCursor& cursor);
+        ~Hidden() { cursor.Refresh(); }
+        Hidden(const Hidden&) = delete;
+        Hidden& operator=(const Hidden&) = delete;
+
+    private:
+        ChartCursor& cursor;
+    };
+
     QMenu& Menu() const { return *menu; }
     // Places the pointers on the current axes and renews the hint; the chart calls it
     // before each repaint.

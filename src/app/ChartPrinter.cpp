@@ -1,9 +1,8 @@
 #include "app/ChartPrinter.h"
 
+#include "app/ChartPictures.h"
 #include "app/ChartView.h"
 #include "base/Exception.h"
-
-#include <qwt_plot_renderer.h>
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -59,16 +58,7 @@ QRect PrintChartTo(ChartView& chart, QPrinter& printer) {
     const QRect target(QPoint(inchX, inchY), QPoint(inchX + int(std::lround(onScreen.width() * scale)) - 1,
                                                     inchY + int(std::lround(onScreen.height() * scale)) - 1));
 
-    // The renderer lays the chart out at its on-screen size when the painter's device
-    // pixels per chart pixel match the device's and the chart's resolutions; the painter's
-    // own transform then brings it to the target size.
-    const double deviceX = double(inchX) / chart.logicalDpiX();
-    const double deviceY = double(inchY) / chart.logicalDpiY();
-    painter.translate(target.topLeft());
-    painter.scale(double(target.width()) / onScreen.width() / deviceX,
-                  double(target.height()) / onScreen.height() / deviceY);
-    QwtPlotRenderer renderer;
-    renderer.render(&chart, &painter, QRectF(0, 0, onScreen.width() * deviceX, onScreen.height() * deviceY));
+    RenderChart(chart, painter, target, onScreen);
     if (!painter.end())
         throw EPrintError(std::string(ErrorPrefix) + "Cannot finish printing on " + Destination(printer));
     return target;

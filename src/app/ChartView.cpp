@@ -17,6 +17,7 @@
 namespace {
 
 const QColor LegendTextColor(0, 0, 128);
+constexpr double SecondsPerDay = 86400;
 
 } // namespace
 
@@ -89,6 +90,13 @@ ChartView::~ChartView() {
     // The cursor watches the canvas: it goes first, while the chart is still whole.
     delete cursor;
     cursor = nullptr;
+}
+
+void ChartView::SetStartUpAxes() {
+    SetXAxis(0, 361 / SecondsPerDay);
+    SetTimeLabelFormat(QStringLiteral("nn:ss"));
+    SetYMinimum(0);
+    SetYSpan(400);
 }
 
 void ChartView::SetTimeLabelFormat(const QString& format) {

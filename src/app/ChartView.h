@@ -28,6 +28,8 @@ public:
     ChartData& Data() { return data; }
     const ChartData& Data() const { return data; }
 
+    // The axes the window starts with: time 0 to 361 s labelled "nn:ss", temperature 0 to 400.
+    void SetStartUpAxes();
     void SetXAxis(double minimum, double span) { data.SetXAxis(minimum, span); }
     void SetYMinimum(double minimum) { data.SetYMinimum(minimum); }
     void SetYSpan(double span) { data.SetYSpan(span); }

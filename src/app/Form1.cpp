@@ -2,6 +2,7 @@
 
 #include "app/ChartView.h"
 #include "app/DefaultSuffixFileDialog.h"
+#include "app/DesignFonts.h"
 #include "app/ErrorBox.h"
 #include "app/GridView.h"
 #include "app/KeyboardReturn.h"
@@ -29,30 +30,6 @@ static void InitResources() {
 }
 
 namespace {
-
-// The design's fonts. Where a family is missing, the others fall back to the platform's
-// matching sans serif font, and the CJK one to an installed CJK font for its Chinese
-// (after a font that draws "℃", which the CJK font leaves blank).
-QFont DesignFont(const QString& family, int pixelSize, bool bold = false) {
-    QFont font(family);
-    font.setStyleHint(QFont::SansSerif);
-    if (family == QLatin1String("SimSun"))
-        font.setFamilies(
-            {family, QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-QFont SimSun(int pixelSize, bool bold = false) {
-    return DesignFont(QStringLiteral("SimSun"), pixelSize, bold);
-}
-QFont Arial(int pixelSize) {
-    return DesignFont(QStringLiteral("Arial"), pixelSize);
-}
-QFont MsSansSerif(int pixelSize, bool bold = false) {
-    return DesignFont(QStringLiteral("MS Sans Serif"), pixelSize, bold);
-}
 
 template <typename Control>
 Control* Placed(Control* control, const char* name, int left, int top, int width, int height) {
@@ -126,7 +103,7 @@ void TForm1::CreateControls() {
     InitResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("温度曲线记录系统"));
-    setFont(MsSansSerif(11));
+    setFont(WindowFont());
     // A fixed border with a system menu and a minimize box, but no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |

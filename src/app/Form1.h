@@ -103,6 +103,9 @@ public:
     double ElapsedSeconds = 0;
     TCommPort MeterPort;
     std::int32_t StopCountdown = 0;
+    // The curve file the chart's curves were last opened from or saved to; empty for a
+    // recording not saved. The run report names it.
+    std::string CurveFileShown;
     const AppFiles Files;
 
     // --- start-up and shutdown (Form1Startup.cpp) -----------------------------------------
@@ -133,6 +136,7 @@ public:
     void chkTrack2Click();
     void chkCourClick();
     void btnPrintClick();
+    // Saves the curves in the format of the dialog's filter, or of the typed extension.
     void btnSaveFileClick();
     void btnOpenFileClick();
 

@@ -1,10 +1,15 @@
 #include "app/Form1.h"
 
 #include "app/ChartCursor.h"
+#include "app/ChartPictures.h"
 #include "app/ChartPrinter.h"
 #include "app/ChartView.h"
+#include "app/GridView.h"
+#include "app/RunReportPdf.h"
 #include "app/SpinEdit.h"
+#include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
+#include "curves/SaveFormat.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -16,6 +21,13 @@ namespace {
 constexpr double SecondsPerDay = 86400;
 const QString CurveFileFilter = QStringLiteral("曲线文件 (*.Ps)");
 
+SaveFormat FormatOfFilter(const QString& filter) {
+    for (const SaveFormatChoice& choice : SaveFormatChoices())
+        if (QString::fromStdString(choice.Filter) == filter)
+            return choice.Format;
+    return SaveFormat::CurveFile;
+}
+
 std::string PathOf(const QFileDialog& dialog) {
     return dialog.selectedFiles().value(0).toUtf8().toStdString();
 }
@@ -23,10 +35,7 @@ std::string PathOf(const QFileDialog& dialog) {
 } // namespace
 
 void TForm1::SetUpChartAxes() {
-    iPlot1->SetXAxis(0, 361 / SecondsPerDay);
-    iPlot1->SetTimeLabelFormat(QStringLiteral("nn:ss"));
-    iPlot1->SetYMinimum(0);
-    iPlot1->SetYSpan(400);
+    iPlot1->SetStartUpAxes();
 }
 
 void TForm1::NumXMaxChange() {
@@ -67,12 +76,42 @@ void TForm1::btnPrintClick() {
 }
 
 void TForm1::btnSaveFileClick() {
-    dlgSaveFile->setNameFilter(CurveFileFilter);
+    QStringList filters;
+    for (const SaveFormatChoice& choice : SaveFormatChoices())
+        filters << QString::fromStdString(choice.Filter);
+    dlgSaveFile->setNameFilters(filters);
+    dlgSaveFile->selectNameFilter(CurveFileFilter);
     dlgSaveFile->setDefaultSuffix(QStringLiteral("Ps"));
     dlgSaveFile->setDirectory(QString::fromStdString(Files.ExecutableFolder));
-    if (dlgSaveFile->exec() != QDialog::Accepted)
+    const QMetaObject::Connection suffixFollowsFilter =
+        connect(dlgSaveFile, &QFileDialog::filterSelected, dlgSaveFile, [this](const QString& filter) {
+            dlgSaveFile->setDefaultSuffix(QString::fromStdString(ChoiceOf(FormatOfFilter(filter)).Suffix));
+        });
+    const int answer = dlgSaveFile->exec();
+    disconnect(suffixFollowsFilter);
+    if (answer != QDialog::Accepted)
         return;
-    SaveCurveFile(iPlot1->Data(), PathOf(*dlgSaveFile));
+
+    const SaveFormat chosen = FormatOfFilter(dlgSaveFile->selectedNameFilter());
+    const std::string path = WithDefaultSuffix(PathOf(*dlgSaveFile), ChoiceOf(chosen).Suffix);
+    switch (FormatForPath(path, chosen)) {
+    case SaveFormat::CurveFile:
+        SaveCurveFile(iPlot1->Data(), path);
+        CurveFileShown = path;
+        break;
+    case SaveFormat::Csv:
+        SaveCsvFile(iPlot1->Data(), path);
+        break;
+    case SaveFormat::Png:
+        SaveChartPng(*iPlot1, path);
+        break;
+    case SaveFormat::Svg:
+        SaveChartSvg(*iPlot1, path);
+        break;
+    case SaveFormat::PdfReport:
+        SaveRunReportPdf(*iPlot1, RunReportOf(CurveFileShown, &Grid->Model(), Grid->Model().Row()), path);
+        break;
+    }
 }
 
 void TForm1::btnOpenFileClick() {
@@ -84,5 +123,6 @@ void TForm1::btnOpenFileClick() {
     ChartData& chart = iPlot1->Data();
     chart.ClearPoints(0);
     chart.ClearPoints(1);
-    LoadCurveFile(chart, PathOf(*dlgOpenFile));
+    CurveFileShown = PathOf(*dlgOpenFile);
+    LoadCurveFile(chart, CurveFileShown);
 }

@@ -33,6 +33,7 @@ void TForm1::btnRunClick() {
     if (btnRun->isChecked()) {
         chart.ClearPoints(0);
         chart.ClearPoints(1);
+        CurveFileShown.clear();
         if (!MeterPort.SetRunState(true, MeterAddress)) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("错误"),
                             QStringLiteral("Meter not start ，Communictat or device be wrong "),
