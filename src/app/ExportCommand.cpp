@@ -146,6 +146,16 @@ int ExportCsv(const Request& request) {
     return Succeeded([&] { SaveCsvFile(chart, request.out); }) ? 0 : ExitFailed;
 }
 
+// The picture or the report of the chart.
+void SaveRendered(ChartView& chart, const Request& request) {
+    if (request.mode == Mode::Png)
+        SaveChartPng(chart, request.out, request.size);
+    else if (request.mode == Mode::Svg)
+        SaveChartSvg(chart, request.out, request.size);
+    else
+        SaveRunReportPdf(chart, RunReportOf(request.in, nullptr, -1), request.out);
+}
+
 int Render(const Request& request, int& argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
@@ -156,23 +166,7 @@ int Render(const Request& request, int& argc, char* argv[]) {
     if (!Succeeded([&] { LoadCurveFile(chart.Data(), request.in); }))
         return ExitFailed;
     ShowWholeRun(chart.Data());
-    return Succeeded([&] {
-        switch (request.mode) {
-        case Mode::Png:
-            SaveChartPng(chart, request.out, request.size);
-            break;
-        case Mode::Svg:
-            SaveChartSvg(chart, request.out, request.size);
-            break;
-        case Mode::Report:
-            SaveRunReportPdf(chart, RunReportOf(request.in, nullptr, -1), request.out);
-            break;
-        case Mode::Csv:
-            break;
-        }
-    })
-               ? 0
-               : ExitFailed;
+    return Succeeded([&] { SaveRendered(chart, request); }) ? 0 : ExitFailed;
 }
 
 } // namespace

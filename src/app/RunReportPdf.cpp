@@ -43,6 +43,8 @@ QFont FontOf(double points, bool bold) {
     QFont font(QStringLiteral("Sans Serif"));
     font.setPointSizeF(points);
     font.setBold(bold);
+    // No ligatures: the report's words are copied out of the PDF as they were written.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

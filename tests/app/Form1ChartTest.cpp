@@ -36,7 +36,10 @@ ModalScript::Step ChooseFile(const std::string& folder, const QString& name, boo
     return [=](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-        EXPECT_EQ(dialog->nameFilters(), QStringList{CurveFilter});
+        // Save also offers the exports, but starts on the curve file.
+        EXPECT_EQ(dialog->nameFilters().first(), CurveFilter);
+        EXPECT_EQ(dialog->nameFilters().size(), saving ? 5 : 1);
+        EXPECT_EQ(dialog->selectedNameFilter(), CurveFilter);
         EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(folder));
         EXPECT_EQ(dialog->acceptMode(), saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         if (saving) {
