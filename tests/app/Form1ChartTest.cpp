@@ -1,11 +1,14 @@
 #include "AppTestSupport.h"
 
+#include "ExportChecks.h"
 #include "app/ChartCursor.h"
 #include "app/ChartCurve.h"
 #include "app/ChartView.h"
 #include "app/Form1.h"
+#include "app/GridView.h"
 #include "app/SpinEdit.h"
 #include "curves/ChartData.h"
+#include "profile/GridModel.h"
 
 #include <qwt_scale_div.h>
 #include <qwt_scale_draw.h>
@@ -13,16 +16,21 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -68,6 +76,25 @@ ModalScript::Step AnswerBox(QString& text, QMessageBox::StandardButton button) {
         ASSERT_NE(box, nullptr) << modal->metaObject()->className();
         text = box->text();
         box->button(button)->click();
+    };
+}
+
+// The file dialog step of a save in another format: picks the filter in the dialog's type box
+// as the user does (which sets the default suffix), records that suffix, then names the file.
+ModalScript::Step ChooseFilterAndFile(const QString& filter, const QString& name, QString& suffix) {
+    return [=, &suffix](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        const int wanted = types->findText(filter);
+        ASSERT_GE(wanted, 0) << filter.toStdString();
+        while (types->currentIndex() < wanted)
+            QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(dialog->selectedNameFilter(), filter);
+        suffix = dialog->defaultSuffix();
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        static_cast<QDialog*>(dialog)->accept();
     };
 }
 
@@ -325,6 +352,95 @@ TEST_F(Form1ChartTest, PrintShowsTheDialogInLandscapeAndACancelPrintsNothing) {
         form->btnPrint->click();
     }
     EXPECT_EQ(folder.Read("printed.pdf").substr(0, 5), "%PDF-");
+}
+
+struct SaveFormatCase {
+    const char* filter;
+    const char* typed;
+    const char* suffix; // the default suffix that the filter sets
+    const char* saved;  // the file written
+    const char* start;  // how the written file begins
+};
+
+class Form1SaveFormats : public Form1ChartTest, public testing::WithParamInterface<SaveFormatCase> {};
+
+TEST_P(Form1SaveFormats, TheFilterOrTheTypedExtensionDecidesTheFormat) {
+    auto form = Start();
+    Record(*form);
+    QString suffix;
+    {
+        ModalScript script(
+            {ChooseFilterAndFile(QString::fromUtf8(GetParam().filter), GetParam().typed, suffix)});
+        form->btnSaveFile->click();
+    }
+    EXPECT_EQ(suffix, GetParam().suffix);
+    ASSERT_TRUE(folder.Exists(GetParam().saved));
+    const std::string bytes = folder.Read(GetParam().saved);
+    EXPECT_EQ(bytes.substr(0, std::strlen(GetParam().start)), GetParam().start);
+    EXPECT_EQ(
+        QDir(QString::fromStdString(folder.Path())).entryList({QStringLiteral("*.*")}, QDir::Files).size(), 2)
+        << "the settings file and the saved one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, Form1SaveFormats,
+    testing::Values(
+        SaveFormatCase{"CSV (*.csv)", "run", "csv", "run.csv",
+                       "\xEF\xBB\xBFTime (s),Line1 (℃),Line2 (℃)\r\n1,25,31\r\n2,26,32\r\n3,27,\r\n"},
+        SaveFormatCase{"PNG image (*.png)", "run", "png", "run.png", "\x89PNG"},
+        SaveFormatCase{"SVG image (*.svg)", "run", "svg", "run.svg", "<?xml"},
+        SaveFormatCase{"PDF report (*.pdf)", "run", "pdf", "run.pdf", "%PDF"},
+        SaveFormatCase{"曲线文件 (*.Ps)", "typed.csv", "Ps", "typed.csv", "\xEF\xBB\xBFTime (s)"},
+        SaveFormatCase{"PNG image (*.png)", "typed.Ps", "png", "typed.Ps", "Line1(X)\tLine1(Y)"},
+        SaveFormatCase{"CSV (*.csv)", "typed.SVG", "csv", "typed.SVG", "<?xml"}));
+
+TEST_F(Form1ChartTest, ThePngIsTheChartAsShownAtTwiceItsSize) {
+    auto form = Start();
+    Record(*form);
+    QString suffix;
+    {
+        ModalScript script(
+            {ChooseFilterAndFile(QStringLiteral("PNG image (*.png)"), QStringLiteral("run"), suffix)});
+        form->btnSaveFile->click();
+    }
+    EXPECT_EQ(QImage(QString::fromStdString(folder.File("run.png")), "PNG").size(), form->iPlot1->size() * 2);
+}
+
+TEST_F(Form1ChartTest, TheReportNamesTheCurveFileShownAndTheProfileRow) {
+    auto form = Start();
+    GridModel& grid = form->Grid->Model();
+    grid.SetCell(0, 1, CellValue::FromText("Lead-free 217"));
+    grid.SetCellFromText(1, 1, "1.5");
+    grid.SetCurrentCell(1, 1);
+    folder.Write("opened.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n0.0001\t30\t0.0001\t29\r\n");
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("opened.Ps"), false)});
+        form->btnOpenFile->click();
+    }
+    QString suffix;
+    {
+        ModalScript script(
+            {ChooseFilterAndFile(QStringLiteral("PDF report (*.pdf)"), QStringLiteral("report"), suffix)});
+        form->btnSaveFile->click();
+    }
+    const QString text = PdfText(QString::fromStdString(folder.File("report.pdf")));
+    EXPECT_TRUE(text.contains("File opened.Ps")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Profile Lead-free 217")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1.50")) << text.toStdString();
+
+    // A new recording has no file yet (the meter is not there: its messages are answered).
+    {
+        ModalBoxAnswer meterMessages(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
+        form->btnRun->click();
+        form->btnRun->click();
+    }
+    {
+        ModalScript script(
+            {ChooseFilterAndFile(QStringLiteral("PDF report (*.pdf)"), QStringLiteral("report"), suffix),
+             AnswerBox(suffix, QMessageBox::Yes)});
+        form->btnSaveFile->click();
+    }
+    EXPECT_TRUE(PdfText(QString::fromStdString(folder.File("report.pdf"))).contains("File (not saved)"));
 }
 
 } // namespace
