@@ -93,7 +93,7 @@ void TForm1::btnSaveFileClick() {
         return;
 
     const SaveFormat chosen = FormatOfFilter(dlgSaveFile->selectedNameFilter());
-    const std::string path = WithDefaultSuffix(PathOf(*dlgSaveFile), ChoiceOf(chosen).Suffix);
+    const std::string path = PathOf(*dlgSaveFile);
     switch (FormatForPath(path, chosen)) {
     case SaveFormat::CurveFile:
         SaveCurveFile(iPlot1->Data(), path);

@@ -7,6 +7,7 @@
 #include "app/FileBytes.h"
 #include "base/ErrorPrefix.h"
 #include "base/Exception.h"
+#include "base/FileNameText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -133,7 +134,7 @@ RunReport RunReportOf(const std::string& curveFile, const GridModel* grid, int r
     RunReport report;
     report.ProgramName = ApplicationTitle.toStdString();
     report.RunTime = RunTimeOf(curveFile);
-    report.CurveFileName = FileNameOf(curveFile);
+    report.CurveFileName = std::string(FileNameOf(curveFile));
     if (grid != nullptr) {
         report.ProfileName = ProfileName(*grid, row);
         if (auto profile = ProfileSegmentsTable(*grid, row))

@@ -10,11 +10,13 @@ constexpr std::string_view Separators = "/";
 
 } // namespace
 
-bool FileNameHasExtension(std::string_view path) {
+std::string_view FileNameOf(std::string_view path) {
     const std::size_t lastSeparator = path.find_last_of(Separators);
-    const std::string_view fileName =
-        lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1);
-    return fileName.find('.') != std::string_view::npos;
+    return lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1);
+}
+
+bool FileNameHasExtension(std::string_view path) {
+    return FileNameOf(path).find('.') != std::string_view::npos;
 }
 
 std::string WithDefaultExtension(const std::string& path, std::string_view extension) {

@@ -1,24 +1,20 @@
 #include "curves/SaveFormat.h"
 
+#include "base/FileNameText.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace {
 
-// The last path component, separators of both systems counted.
-std::string LastComponent(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-// The text after the last component's last dot; empty when it has none.
-std::string Extension(const std::string& path) {
-    const std::string name = LastComponent(path);
+// The text after the file name's last dot; empty when it has none.
+std::string_view Extension(const std::string& path) {
+    const std::string_view name = FileNameOf(path);
     const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
-bool SameLetters(const std::string& a, const std::string& b) {
+bool SameLetters(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
@@ -41,15 +37,9 @@ const SaveFormatChoice& ChoiceOf(SaveFormat format) {
 }
 
 SaveFormat FormatForPath(const std::string& path, SaveFormat chosen) {
-    const std::string extension = Extension(path);
+    const std::string_view extension = Extension(path);
     for (const SaveFormatChoice& choice : SaveFormatChoices())
         if (SameLetters(extension, choice.Suffix))
             return choice.Format;
     return chosen;
-}
-
-std::string WithDefaultSuffix(const std::string& path, const std::string& suffix) {
-    if (LastComponent(path).find('.') != std::string::npos)
-        return path;
-    return path + "." + suffix;
 }

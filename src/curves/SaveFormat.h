@@ -19,7 +19,3 @@ const SaveFormatChoice& ChoiceOf(SaveFormat format);
 // The format a path is saved in: the one its extension names, letter case aside, else
 // the chosen one.
 SaveFormat FormatForPath(const std::string& path, SaveFormat chosen);
-
-// The path with "." and the suffix appended when its last component has no extension
-// (dots in the folders above do not count).
-std::string WithDefaultSuffix(const std::string& path, const std::string& suffix);

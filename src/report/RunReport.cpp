@@ -1,5 +1,6 @@
 #include "report/RunReport.h"
 
+#include "base/FileNameText.h"
 #include "profile/GridModel.h"
 #include "profile/ProfileColumns.h"
 
@@ -52,13 +53,8 @@ std::string DateTimeText(const LocalDateTime& time) {
     return text;
 }
 
-std::string FileNameOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 std::optional<LocalDateTime> ArchiveRunStart(const std::string& path) {
-    const std::string name = FileNameOf(path);
+    const std::string name(FileNameOf(path));
     // YYYY-MM-DD_HH-MM-SS.Ps
     if (name.size() != 22 || name.compare(19, 3, ".Ps") != 0 || name[4] != '-' || name[7] != '-' ||
         name[10] != '_' || name[13] != '-' || name[16] != '-')

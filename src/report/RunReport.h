@@ -37,9 +37,6 @@ std::string DateTimeText(const LocalDateTime& time);
 // (the folder aside); none for any other name or an impossible date.
 std::optional<LocalDateTime> ArchiveRunStart(const std::string& path);
 
-// The last path component.
-std::string FileNameOf(const std::string& path);
-
 // The report's first line: program name, run time, curve file and profile.
 std::string ReportHeaderLine(const RunReport& report);
 

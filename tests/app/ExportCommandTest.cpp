@@ -105,8 +105,8 @@ TEST_P(ExportCommandBadInput, ReportsTheOpenMessageAndLeavesNoOutput) {
                  "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n0.0001\t30\t0.0001\t29\r\n0.0002\t Null\t\t\r\n");
     run = RunThermograph({GetParam().mode, Out("bad.Ps"), Out(GetParam().out)});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(
-        run.standardError.endsWith("Error Loading Data - ' Null' is not a valid floating point value\n"))
+    EXPECT_TRUE(run.standardError.endsWith("Error Loading Data - " + Out("bad.Ps") +
+                                           ", line 3: ' Null' is not a valid floating point value\n"))
         << run.standardError.toStdString();
     EXPECT_FALSE(folder.Exists(GetParam().out));
 }

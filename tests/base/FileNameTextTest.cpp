@@ -24,4 +24,11 @@ TEST(FileNameTextTest, TheExtensionIsAddedWhenTheFileNameItselfHasNone) {
     }
 }
 
+TEST(FileNameTextTest, TheFileNameIsThePathsLastComponent) {
+    EXPECT_EQ(FileNameOf("/home/op/runs.2026/saved.Ps"), "saved.Ps");
+    EXPECT_EQ(FileNameOf("saved.Ps"), "saved.Ps");
+    EXPECT_EQ(FileNameOf("runs/"), "");
+    EXPECT_EQ(FileNameOf(""), "");
+}
+
 } // namespace

@@ -39,22 +39,4 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"/a/x.png/run", SaveFormat::Csv, SaveFormat::Csv},
                     PathCase{"/a/run.csv.txt", SaveFormat::Png, SaveFormat::Png}));
 
-struct SuffixCase {
-    const char* path;
-    const char* expected;
-};
-
-class DefaultSuffix : public testing::TestWithParam<SuffixCase> {};
-
-TEST_P(DefaultSuffix, IsAddedOnlyWhenTheNameHasNoExtension) {
-    EXPECT_EQ(WithDefaultSuffix(GetParam().path, "csv"), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, DefaultSuffix,
-                         testing::Values(SuffixCase{"/a/run", "/a/run.csv"},
-                                         SuffixCase{"/a/dotted.folder/run", "/a/dotted.folder/run.csv"},
-                                         SuffixCase{"C:\\dotted.folder\\run", "C:\\dotted.folder\\run.csv"},
-                                         SuffixCase{"/a/run.txt", "/a/run.txt"},
-                                         SuffixCase{"/a/run.Ps", "/a/run.Ps"}));
-
 } // namespace

@@ -24,7 +24,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ArchiveName,
     testing::Values(ArchiveNameCase{"/home/op/runs/2026-12-13_04-40-38.Ps", "2026-12-13 04:40:38"},
                     ArchiveNameCase{"2024-02-29_23-59-59.Ps", "2024-02-29 23:59:59"},
-                    ArchiveNameCase{"C:\\runs\\2026-01-02_03-04-05.Ps", "2026-01-02 03:04:05"},
+                    ArchiveNameCase{"runs/2026-01-02_03-04-05.Ps", "2026-01-02 03:04:05"},
                     ArchiveNameCase{"/runs/2023-02-29_10-00-00.Ps", ""},
                     ArchiveNameCase{"/runs/2026-13-01_10-00-00.Ps", ""},
                     ArchiveNameCase{"/runs/2026-12-13_24-00-00.Ps", ""},
