@@ -1,9 +1,11 @@
 // Curve file speed: save and load at growing sizes, against a bare split-and-parse of the
-// same text, and the number-to-text rule against the standard shortest conversion.
+// same text, and the number-to-text rule against the standard shortest conversion; the CSV
+// export beside the save.
 #include "base/NumberText.h"
-#include "curves/ChartData.h"
-#include "curves/CurveFile.h"
 #include "base/TextFile.h"
+#include "curves/ChartData.h"
+#include "curves/CsvExport.h"
+#include "curves/CurveFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +57,17 @@ void BM_SaveCurveFile(benchmark::State& state) {
     FillRecording(chart, static_cast<int>(state.range(0)));
     for (auto _ : state)
         SaveCurveFile(chart, file);
+    SetThroughput(state, file);
+}
+
+// The CSV export of the same recording, beside the curve file's save.
+void BM_SaveCsvFile(benchmark::State& state) {
+    ScratchFolder folder;
+    const std::string file = folder.File("saved.csv");
+    ChartData chart;
+    FillRecording(chart, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        SaveCsvFile(chart, file);
     SetThroughput(state, file);
 }
 
@@ -139,6 +152,7 @@ void BM_ToCharsShortest(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SaveCurveFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCsvFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCurveFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBaselineSplitAndParse)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloatToText)->Unit(benchmark::kMicrosecond);
