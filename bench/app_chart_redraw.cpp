@@ -1,6 +1,7 @@
 // Chart redraw speed with a million points per channel: the whole curve in view, and a
 // long recording scrolled to its last minutes.
 #include "app/ChartView.h"
+#include "support/RatioReport.h"
 
 #include <qwt_plot_renderer.h>
 
@@ -27,6 +28,18 @@ void FillChart(ChartView& chart, double secondsPerPoint) {
     }
 }
 
+// The points a redraw has to draw: those within the time window, on both lines.
+int64_t PointsInView(const ChartData& data) {
+    const AxisWindow window = data.XAxis();
+    int64_t count = 0;
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+        for (int i = 0; i < data.PointCount(channel); ++i) {
+            const double x = data.PointX(channel, i);
+            count += x >= window.Minimum && x <= window.Minimum + window.Span;
+        }
+    return count;
+}
+
 void RenderLoop(benchmark::State& state, ChartView& chart) {
     QImage image(chart.size(), QImage::Format_ARGB32_Premultiplied);
     QwtPlotRenderer renderer;
@@ -35,7 +48,7 @@ void RenderLoop(benchmark::State& state, ChartView& chart) {
         QPainter painter(&image);
         renderer.render(&chart, &painter, QRectF(image.rect()));
     }
-    state.SetItemsProcessed(state.iterations() * 2 * PointsPerChannel);
+    state.SetItemsProcessed(state.iterations() * PointsInView(chart.Data()));
 }
 
 // A recording of 10^6 points spread over the whole time axis.
@@ -64,8 +77,5 @@ BENCHMARK(BM_RedrawScrolledRecording)->Args({610, 364})->Args({1280, 720})->Unit
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv);
 }

@@ -1,0 +1,5 @@
+#include "support/RatioReport.h"
+
+int main(int argc, char** argv) {
+    return RunBenchmarksWithRatios(argc, argv);
+}
