@@ -9,6 +9,8 @@
 // 0.0001 <= |v| < 1e15, else d.dddE-x / d.dddEx; the user's decimal separator.
 // Feeds the curve file, the value displays and the table file.
 std::string FloatToText(double value);
+// As FloatToText, appended to the text: no string of its own for each number.
+void AppendFloatText(std::string& text, double value);
 
 // The program's one text-to-number rule: blanks around, an optional sign, digits with at
 // most one decimal separator (the user's), an optional exponent. Anything else is no number.
