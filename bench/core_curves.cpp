@@ -313,6 +313,8 @@ const RatioGoal load6("load 10^6 rows / baseline", {"BM_LoadCurveFile/1000000"},
                       1.3);
 const RatioGoal load7("load 10^7 rows / baseline", {"BM_LoadCurveFile/10000000"},
                       {"BM_LoadBaseline/10000000"}, 1.3);
+const RatioGoal save5("save 10^5 rows (CPU) / baseline", {"BM_SaveCurveFile/100000"},
+                      {"BM_SaveBaseline/100000"}, 1.3);
 const RatioGoal save6("save 10^6 rows (CPU) / baseline", {"BM_SaveCurveFile/1000000"},
                       {"BM_SaveBaseline/1000000"}, 1.3);
 const RatioGoal numbers("FloatToText / to_chars 15 digits", {"BM_FloatToText/0"}, {"BM_ToChars15Digits/0"},

@@ -106,15 +106,20 @@ void SaveCurveFile(const ChartData& chart, const std::string& path) {
 
         for (int row = 0; row < rows; ++row) {
             for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+                if (channel != 0)
+                    text += '\t';
                 const auto& points = chart.Points(channel);
                 if (static_cast<std::size_t>(row) >= points.size()) {
-                    AppendCell(text, 2 * channel, "");
-                    AppendCell(text, 2 * channel + 1, "");
+                    text += '\t'; // an empty X and an empty Y
                     continue;
                 }
-                const ChartPoint& point = points[static_cast<std::size_t>(row)];
-                AppendCell(text, 2 * channel, FloatToText(point.X));
-                AppendCell(text, 2 * channel + 1, point.Null ? NullText : FloatToText(point.Y));
+                const ChartPoint point = points[static_cast<std::size_t>(row)];
+                AppendFloatText(text, point.X);
+                text += '\t';
+                if (point.Null)
+                    text += NullText;
+                else
+                    AppendFloatText(text, point.Y);
             }
             text += "\r\n";
         }
