@@ -94,7 +94,7 @@ double RoundToPixel(double value) {
 
 // Narrows [from, to] to the points within [left, right] and one more on each side, which
 // enter the view from beyond its edges. Only for X values that never decrease.
-void NarrowToView(const std::vector<ChartPoint>& points, double left, double right, int& from, int& to) {
+void NarrowToView(const ChartPointStore& points, double left, double right, int& from, int& to) {
     const auto byX = [](const ChartPoint& p, double x) { return p.X < x; };
     const auto begin = points.begin() + from;
     const auto end = points.begin() + to + 1;
@@ -131,15 +131,15 @@ size_t ChartSeries::size() const {
 }
 
 QPointF ChartSeries::sample(size_t index) const {
-    const ChartPoint& point = data.Points(channel)[index];
-    return {point.X, point.Y};
+    const ChartPointStore& points = data.Points(channel);
+    return {points.X(index), points.Y(index)};
 }
 
 bool ChartSeries::IsNull(size_t index) const {
-    return data.Points(channel)[index].Null;
+    return data.Points(channel).IsNull(index);
 }
 
-const std::vector<ChartPoint>& ChartSeries::Points() const {
+const ChartPointStore& ChartSeries::Points() const {
     return data.Points(channel);
 }
 
@@ -152,7 +152,7 @@ QRectF ChartSeries::boundingRect() const {
     double right = -left;
     double bottom = left;
     double top = -left;
-    for (const ChartPoint& point : data.Points(channel)) {
+    for (const ChartPoint point : data.Points(channel)) {
         if (point.Null)
             continue;
         left = std::min(left, point.X);
@@ -194,14 +194,14 @@ void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const Qwt
             DrawPolyline(painter, QwtClipper::clipPolygonF(clipRect, polyline, false));
         polyline.clear();
     };
-    const std::vector<ChartPoint>& points = Series().Points();
+    const ChartPointStore& points = Series().Points();
     if (Series().XNeverDecreases()) {
         const double edgeA = xMap.invTransform(clipRect.left());
         const double edgeB = xMap.invTransform(clipRect.right());
         NarrowToView(points, std::min(edgeA, edgeB), std::max(edgeA, edgeB), from, to);
     }
     for (int i = from; i <= to; ++i) {
-        const ChartPoint& sample = points[static_cast<size_t>(i)];
+        const ChartPoint sample = points[static_cast<size_t>(i)];
         if (sample.Null) {
             drawRun();
             continue;

@@ -5,10 +5,8 @@
 
 #include <QPointF>
 
-#include <vector>
-
 class ChartData;
-struct ChartPoint;
+class ChartPointStore;
 
 // One channel of the chart data as Qwt reads it: no copy, every call reads the data.
 class ChartSeries : public QwtSeriesData<QPointF> {
@@ -19,7 +17,7 @@ public:
     // The bounds of the non-null points. Not on the drawing path: the curves do not scale the axes.
     QRectF boundingRect() const override;
     bool IsNull(size_t index) const;
-    const std::vector<ChartPoint>& Points() const;
+    const ChartPointStore& Points() const;
     bool XNeverDecreases() const;
 
 private:

@@ -62,7 +62,6 @@ void ChartData::ClearPoints(int channel) {
     CheckChannel(channel);
     Channel& target = channels[channel];
     target.Points.clear();
-    target.Points.shrink_to_fit();
     target.XNeverDecreases = true;
     Changed();
 }
@@ -74,26 +73,26 @@ int ChartData::PointCount(int channel) const {
 
 double ChartData::PointX(int channel, int index) const {
     CheckPoint(channel, index);
-    return channels[channel].Points[static_cast<std::size_t>(index)].X;
+    return channels[channel].Points.X(static_cast<std::size_t>(index));
 }
 
 double ChartData::PointY(int channel, int index) const {
     CheckPoint(channel, index);
-    return channels[channel].Points[static_cast<std::size_t>(index)].Y;
+    return channels[channel].Points.Y(static_cast<std::size_t>(index));
 }
 
 bool ChartData::IsNullPoint(int channel, int index) const {
     CheckPoint(channel, index);
-    return channels[channel].Points[static_cast<std::size_t>(index)].Null;
+    return channels[channel].Points.IsNull(static_cast<std::size_t>(index));
 }
 
 void ChartData::SetPointNull(int channel, int index, bool null) {
     CheckPoint(channel, index);
-    channels[channel].Points[static_cast<std::size_t>(index)].Null = null;
+    channels[channel].Points.SetNull(static_cast<std::size_t>(index), null);
     Changed();
 }
 
-const std::vector<ChartPoint>& ChartData::Points(int channel) const {
+const ChartPointStore& ChartData::Points(int channel) const {
     CheckChannel(channel);
     return channels[channel].Points;
 }

@@ -1,16 +1,9 @@
 #pragma once
 
+#include "curves/ChartPointStore.h"
+
 #include <functional>
 #include <string>
-#include <vector>
-
-// One point of a channel: X in days (seconds / 86400), Y in degrees Celsius. A null
-// point keeps its X but has no Y; the line is broken there.
-struct ChartPoint {
-    double X = 0;
-    double Y = 0;
-    bool Null = false;
-};
 
 // The visible window of an axis: [Minimum, Minimum + Span].
 struct AxisWindow {
@@ -41,7 +34,7 @@ public:
     double PointY(int channel, int index) const;
     bool IsNullPoint(int channel, int index) const;
     void SetPointNull(int channel, int index, bool null);
-    const std::vector<ChartPoint>& Points(int channel) const;
+    const ChartPointStore& Points(int channel) const;
     // Makes room for that many more points, so that a bulk load does not regrow the list.
     void ReservePoints(int channel, std::size_t additional);
     // Whether each point's X is at least its predecessor's, as in every recording.
@@ -66,7 +59,7 @@ public:
 private:
     struct Channel {
         std::string Title;
-        std::vector<ChartPoint> Points;
+        ChartPointStore Points;
         bool XNeverDecreases = true;
     };
 
