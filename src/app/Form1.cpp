@@ -1,7 +1,6 @@
 #include "app/Form1.h"
 
 #include "app/ChartView.h"
-#include "app/DefaultSuffixFileDialog.h"
 #include "app/DesignFonts.h"
 #include "app/ErrorBox.h"
 #include "app/GridView.h"
@@ -13,7 +12,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -128,14 +126,6 @@ void TForm1::CreateControls() {
     tmrData = new QTimer(this);
     tmrData->setObjectName(QStringLiteral("tmrData"));
     tmrData->setInterval(1000);
-
-    dlgOpenFile = new QFileDialog(this);
-    dlgOpenFile->setObjectName(QStringLiteral("dlgOpenFile"));
-    dlgOpenFile->setOption(QFileDialog::DontUseNativeDialog);
-    dlgOpenFile->setAcceptMode(QFileDialog::AcceptOpen);
-    dlgSaveFile = new DefaultSuffixFileDialog(this);
-    dlgSaveFile->setObjectName(QStringLiteral("dlgSaveFile"));
-    dlgSaveFile->setOption(QFileDialog::DontConfirmOverwrite, false);
 
     ArrangeAlignedControls(client);
     WidenLabelsToTheirText();
@@ -303,7 +293,7 @@ void TForm1::WidenLabelsToTheirText() {
                            (qobject_cast<ShadowLabel*>(label) != nullptr ? 2 : 0);
         QRect place = label->geometry();
         const int extra = needed - place.width();
-        // Labels that a layout places (inside the file dialogs) size themselves.
+        // Labels that a layout places size themselves.
         if (extra <= 0 || label->parentWidget()->layout() != nullptr)
             continue;
         if (label->alignment().testFlag(Qt::AlignRight))

@@ -94,10 +94,14 @@ public:
     QPushButton* btnExit = nullptr;
     QProgressBar* pb1 = nullptr;
     QTimer* tmrData = nullptr;
+    // Built on first use (OpenFileDialog, SaveFileDialog): building them slows the start.
     QFileDialog* dlgOpenFile = nullptr;
     QFileDialog* dlgSaveFile = nullptr;
     // The page tabs' icons: ts1 shows icon 0, ts2 icon 2.
     QList<QIcon> iml1;
+
+    QFileDialog& OpenFileDialog();
+    QFileDialog& SaveFileDialog();
 
     // --- state ----------------------------------------------------------------------------
     double ElapsedSeconds = 0;

@@ -4,6 +4,7 @@
 #include "app/ChartPictures.h"
 #include "app/ChartPrinter.h"
 #include "app/ChartView.h"
+#include "app/DefaultSuffixFileDialog.h"
 #include "app/GridView.h"
 #include "app/RunReportPdf.h"
 #include "app/SpinEdit.h"
@@ -75,25 +76,45 @@ void TForm1::btnPrintClick() {
     PrintChart(*iPlot1, this);
 }
 
+QFileDialog& TForm1::OpenFileDialog() {
+    if (dlgOpenFile == nullptr) {
+        dlgOpenFile = new QFileDialog(this);
+        dlgOpenFile->setObjectName(QStringLiteral("dlgOpenFile"));
+        dlgOpenFile->setOption(QFileDialog::DontUseNativeDialog);
+        dlgOpenFile->setAcceptMode(QFileDialog::AcceptOpen);
+    }
+    return *dlgOpenFile;
+}
+
+QFileDialog& TForm1::SaveFileDialog() {
+    if (dlgSaveFile == nullptr) {
+        dlgSaveFile = new DefaultSuffixFileDialog(this);
+        dlgSaveFile->setObjectName(QStringLiteral("dlgSaveFile"));
+        dlgSaveFile->setOption(QFileDialog::DontConfirmOverwrite, false);
+    }
+    return *dlgSaveFile;
+}
+
 void TForm1::btnSaveFileClick() {
+    QFileDialog& dialog = SaveFileDialog();
     QStringList filters;
     for (const SaveFormatChoice& choice : SaveFormatChoices())
         filters << QString::fromStdString(choice.Filter);
-    dlgSaveFile->setNameFilters(filters);
-    dlgSaveFile->selectNameFilter(CurveFileFilter);
-    dlgSaveFile->setDefaultSuffix(QStringLiteral("Ps"));
-    dlgSaveFile->setDirectory(QString::fromStdString(Files.ExecutableFolder));
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(CurveFileFilter);
+    dialog.setDefaultSuffix(QStringLiteral("Ps"));
+    dialog.setDirectory(QString::fromStdString(Files.ExecutableFolder));
     const QMetaObject::Connection suffixFollowsFilter =
-        connect(dlgSaveFile, &QFileDialog::filterSelected, dlgSaveFile, [this](const QString& filter) {
-            dlgSaveFile->setDefaultSuffix(QString::fromStdString(ChoiceOf(FormatOfFilter(filter)).Suffix));
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(QString::fromStdString(ChoiceOf(FormatOfFilter(filter)).Suffix));
         });
-    const int answer = dlgSaveFile->exec();
+    const int answer = dialog.exec();
     disconnect(suffixFollowsFilter);
     if (answer != QDialog::Accepted)
         return;
 
-    const SaveFormat chosen = FormatOfFilter(dlgSaveFile->selectedNameFilter());
-    const std::string path = PathOf(*dlgSaveFile);
+    const SaveFormat chosen = FormatOfFilter(dialog.selectedNameFilter());
+    const std::string path = PathOf(dialog);
     switch (FormatForPath(path, chosen)) {
     case SaveFormat::CurveFile:
         SaveCurveFile(iPlot1->Data(), path);
@@ -115,14 +136,15 @@ void TForm1::btnSaveFileClick() {
 }
 
 void TForm1::btnOpenFileClick() {
-    dlgOpenFile->setNameFilter(CurveFileFilter);
-    dlgOpenFile->setFileMode(QFileDialog::ExistingFile);
-    dlgOpenFile->setDirectory(QString::fromStdString(Files.ExecutableFolder));
-    if (dlgOpenFile->exec() != QDialog::Accepted)
+    QFileDialog& dialog = OpenFileDialog();
+    dialog.setNameFilter(CurveFileFilter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(QString::fromStdString(Files.ExecutableFolder));
+    if (dialog.exec() != QDialog::Accepted)
         return;
     ChartData& chart = iPlot1->Data();
     chart.ClearPoints(0);
     chart.ClearPoints(1);
-    CurveFileShown = PathOf(*dlgOpenFile);
+    CurveFileShown = PathOf(dialog);
     LoadCurveFile(chart, CurveFileShown);
 }

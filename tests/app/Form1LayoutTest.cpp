@@ -184,7 +184,7 @@ TEST_F(Form1LayoutTest, TheFieldsAreTheNamedControls) {
     const std::pair<QWidget*, const char*> fields[] = {
         {form->iPlot1, "iPlot1"},   {form->Grid, "Grid"},       {form->NumXMax, "NumXMax"},
         {form->btnRun, "btnRun"},   {form->edtPv2, "edtPv2"},   {form->pgcSetting, "pgcSetting"},
-        {form->pb1, "pb1"},         {form->btnExit, "btnExit"}, {form->dlgSaveFile, "dlgSaveFile"},
+        {form->pb1, "pb1"},         {form->btnExit, "btnExit"}, {&form->SaveFileDialog(), "dlgSaveFile"},
         {form->iLabel2, "iLabel2"}, {form->chkCour, "chkCour"}, {form->NumLineWidth, "NumLineWidth"},
     };
     for (const auto& [field, name] : fields)
@@ -375,13 +375,15 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     EXPECT_EQ(form->pgcSetting->tabIcon(0).cacheKey(), form->iml1[0].cacheKey());
     EXPECT_EQ(form->pgcSetting->tabIcon(1).cacheKey(), form->iml1[2].cacheKey());
 
-    for (auto* dialog : {form->dlgOpenFile, form->dlgSaveFile}) {
+    EXPECT_TRUE(form->findChildren<QFileDialog*>().isEmpty()) << "the file dialogs come on first use";
+    for (auto* dialog : {&form->OpenFileDialog(), &form->SaveFileDialog()}) {
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_FALSE(dialog->isVisible());
     }
     EXPECT_EQ(form->dlgOpenFile->acceptMode(), QFileDialog::AcceptOpen);
     EXPECT_EQ(form->dlgSaveFile->acceptMode(), QFileDialog::AcceptSave);
     EXPECT_FALSE(form->dlgSaveFile->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(&form->SaveFileDialog(), form->dlgSaveFile) << "built once";
 
     const auto* shadow = form->iLabel1;
     EXPECT_EQ(shadow->ShadowColor(), QColor(155, 155, 155));
