@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,6 +10,12 @@
 // "Cannot open file <path>" when the file cannot be opened (also for a folder),
 // "Cannot read file <path>" when reading fails part of the way.
 std::string ReadWholeFile(const std::string& path);
+
+// Reads the file block by block (at most FileBlockSize bytes each), handing every block to
+// consume, which returns false to read no further: a large file is never held whole. Fails
+// as ReadWholeFile does, before or between blocks.
+constexpr std::size_t FileBlockSize = 256 * 1024;
+void ReadFileInBlocks(const std::string& path, const std::function<bool(std::string_view)>& consume);
 
 // Writes the text to a new file beside the target and renames it over the target only
 // once everything is on disk, so a failed write never damages an existing file.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -54,13 +55,30 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
     return -1;
 }
 
+// The one way a file is opened to be read: a folder is refused like a missing file.
+FileDescriptor OpenForReading(const std::string& path, struct stat& info) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode))
+        return FileDescriptor(fd);
+    if (fd >= 0)
+        ::close(fd);
+    throw EFileError("Cannot open file " + path);
+}
+
+// As read, but going on after an interruption: the bytes read, 0 at the end, -1 on failure.
+ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 } // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || S_ISDIR(info.st_mode))
-        throw EFileError("Cannot open file " + path);
+    const FileDescriptor file = OpenForReading(path, info);
 
     // Read straight into the text, sized by the file; a file that grows meanwhile is read on.
     std::string bytes(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0, '\0');
@@ -80,6 +98,19 @@ std::string ReadWholeFile(const std::string& path) {
     }
     bytes.resize(filled);
     return bytes;
+}
+
+void ReadFileInBlocks(const std::string& path, const std::function<bool(std::string_view)>& consume) {
+    struct stat info {};
+    const FileDescriptor file = OpenForReading(path, info);
+    std::vector<char> block(FileBlockSize);
+    for (;;) {
+        const ssize_t got = ReadSome(file.Get(), block.data(), block.size());
+        if (got < 0)
+            throw EFileError("Cannot read file " + path);
+        if (got == 0 || !consume(std::string_view(block.data(), static_cast<std::size_t>(got))))
+            return;
+    }
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view text) {

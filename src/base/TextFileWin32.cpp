@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 
 #include <algorithm>
+#include <vector>
 
 #define NOMINMAX
 #include <windows.h>
@@ -39,14 +40,19 @@ private:
     HANDLE handle;
 };
 
+// The one way a file is opened to be read. Others may read meanwhile, but not write.
+HANDLE OpenForReading(const std::string& path) {
+    const HANDLE handle = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw EFileError("Cannot open file " + path);
+    return handle;
+}
+
 } // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    // Others may read meanwhile, but not write.
-    FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE)
-        throw EFileError("Cannot open file " + path);
+    FileHandle file(OpenForReading(path));
 
     std::string bytes;
     char buffer[65536];
@@ -59,6 +65,18 @@ std::string ReadWholeFile(const std::string& path) {
         bytes.append(buffer, got);
     }
     return bytes;
+}
+
+void ReadFileInBlocks(const std::string& path, const std::function<bool(std::string_view)>& consume) {
+    FileHandle file(OpenForReading(path));
+    std::vector<char> block(FileBlockSize);
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.Get(), block.data(), static_cast<DWORD>(block.size()), &got, nullptr))
+            throw EFileError("Cannot read file " + path);
+        if (got == 0 || !consume(std::string_view(block.data(), got)))
+            return;
+    }
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view text) {

@@ -42,10 +42,26 @@ void AddCellPoint(ChartData& chart, int channel, double x, std::string_view yCel
     }
 }
 
-void ReadPairedLines(ChartData& chart, LineReader& reader) {
-    std::vector<std::string_view> cells;
-    while (!reader.AtEnd()) {
-        SplitCells(reader.NextLine(), cells);
+// Adds the points of one line after the header, in the layout the header chose.
+class CurveLineReader {
+public:
+    explicit CurveLineReader(ChartData& chart) : chart(chart) {}
+
+    void Add(std::string_view line) {
+        if (!headerSeen) {
+            headerSeen = true;
+            sharedX = IsSharedXHeader(line);
+            return;
+        }
+        SplitCells(line, cells);
+        if (sharedX)
+            AddSharedX();
+        else
+            AddPaired();
+    }
+
+private:
+    void AddPaired() {
         const int pairs = static_cast<int>(std::min<std::size_t>(cells.size() / 2, ChartData::ChannelCount));
         for (int channel = 0; channel < pairs; ++channel) {
             const std::string_view xCell = cells[2 * channel];
@@ -57,14 +73,10 @@ void ReadPairedLines(ChartData& chart, LineReader& reader) {
                 AddCellPoint(chart, channel, x, yCell);
         }
     }
-}
 
-void ReadSharedXLines(ChartData& chart, LineReader& reader) {
-    std::vector<std::string_view> cells;
-    while (!reader.AtEnd()) {
-        SplitCells(reader.NextLine(), cells);
+    void AddSharedX() {
         if (cells.empty() || IsBlankCell(cells[0]))
-            continue;
+            return;
         const double x = TextToFloat(cells[0]);
         const int yCells = static_cast<int>(std::min<std::size_t>(cells.size() - 1, ChartData::ChannelCount));
         for (int channel = 0; channel < yCells; ++channel) {
@@ -73,20 +85,12 @@ void ReadSharedXLines(ChartData& chart, LineReader& reader) {
                 AddCellPoint(chart, channel, x, yCell);
         }
     }
-}
 
-// Room in each channel for a point per line, so that a long file does not regrow the
-// lists. Only a hint: a text of mostly blank lines would ask for far more than it adds,
-// so it is bounded by the text's size, and a refusal is ignored.
-void ReserveForText(ChartData& chart, const LineReader& reader, std::size_t textSize) {
-    constexpr std::size_t SmallestLine = 8;
-    const std::size_t points = std::min(reader.LineCountEstimate(), textSize / SmallestLine);
-    try {
-        for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
-            chart.ReservePoints(channel, points);
-    } catch (const std::bad_alloc&) {
-    }
-}
+    ChartData& chart;
+    std::vector<std::string_view> cells;
+    bool headerSeen = false;
+    bool sharedX = false;
+};
 
 } // namespace
 
@@ -130,16 +134,15 @@ void SaveCurveFile(const ChartData& chart, const std::string& path) {
 void LoadCurveFile(ChartData& chart, const std::string& path) {
     WithErrorPrefix("Error Loading Data - ", [&] {
         RepaintHold hold(chart);
-        const std::string bytes = ReadWholeFile(path);
-        LineReader reader(bytes);
-        ReserveForText(chart, reader, bytes.size());
+        // Read in blocks: the text is never held whole next to its points.
+        CurveLineReader reader(chart);
+        LineSplitter lines;
+        const auto addLine = [&reader](std::string_view line) { reader.Add(line); };
         try {
-            if (IsSharedXHeader(reader.NextLine()))
-                ReadSharedXLines(chart, reader);
-            else
-                ReadPairedLines(chart, reader);
+            ReadFileInBlocks(path, [&](std::string_view block) { return lines.Add(block, addLine); });
+            lines.Finish(addLine);
         } catch (const EConvertError& error) {
-            throw EConvertError(AtFileLine(path, reader.LineNumber(), error.Message()));
+            throw EConvertError(AtFileLine(path, lines.LineNumber(), error.Message()));
         }
     });
 }

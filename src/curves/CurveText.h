@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,31 +11,85 @@
 // Appends the cell to the line, preceded by one tab unless it is the line's first (index 0).
 void AppendCell(std::string& line, int index, std::string_view cell);
 
-// Reads a text line by line. The text ends at its first zero byte, if it has one.
-// CR LF, a lone CR and a lone LF each end one line (so LF CR ends a line and an empty one).
-class LineReader {
+// Splits a text that comes block by block into its lines, without ever holding more of it
+// than the block and one unfinished line. The text ends at its first zero byte, if it has
+// one. CR LF, a lone CR and a lone LF each end one line (so LF CR ends a line and an empty
+// one), also where a block boundary falls between the CR and the LF.
+class LineSplitter {
 public:
-    explicit LineReader(std::string_view text);
-    // The reader keeps a view of the text: a temporary would be gone before the first line.
-    explicit LineReader(std::string&&) = delete;
-    bool AtEnd() const { return position == text.size(); }
-    // The next line without its line end; an empty line at the end of the text.
-    std::string_view NextLine();
-    // The number of the line NextLine returned last, counted from 1 (0 before the first).
+    // Hands every line the block completes, without its line end, to onLine. Returns false
+    // once the text has ended at a zero byte: later blocks are no part of it.
+    template <typename OnLine> bool Add(std::string_view block, OnLine&& onLine);
+    // Hands over the last line when the text does not end with a line end.
+    template <typename OnLine> void Finish(OnLine&& onLine);
+    // The number of the line handed over last, counted from 1 (0 before the first).
     std::size_t LineNumber() const { return lineNumber; }
-    // About the number of lines: the LF line ends, or the CR ones in a text without LF
-    // (exact for CR LF, LF and CR texts).
-    std::size_t LineCountEstimate() const;
 
 private:
-    std::size_t Find(char c, std::size_t from) const;
-
-    std::string_view text;
-    std::size_t position = 0;
-    std::size_t nextCr = 0;
-    std::size_t nextLf = 0;
+    std::string unfinished; // the start of a line that a later block ends
+    bool afterCr = false;   // the last block ended with a CR, whose LF may open the next
+    bool ended = false;
     std::size_t lineNumber = 0;
 };
+
+template <typename OnLine> bool LineSplitter::Add(std::string_view block, OnLine&& onLine) {
+    if (ended)
+        return false;
+    if (const void* zero = std::memchr(block.data(), '\0', block.size())) {
+        block = block.substr(0, static_cast<std::size_t>(static_cast<const char*>(zero) - block.data()));
+        ended = true;
+    }
+    const char* p = block.data();
+    const char* const end = p + block.size();
+    if (afterCr && p < end) {
+        afterCr = false;
+        if (*p == '\n')
+            ++p;
+    }
+    // The next CR and the next LF are each searched once and remembered, so a text that
+    // uses only one of them is still scanned once.
+    const char* nextCr = nullptr;
+    const char* nextLf = nullptr;
+    const auto find = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found != nullptr ? static_cast<const char*>(found) : end;
+    };
+    while (p < end) {
+        if (nextCr == nullptr || nextCr < p)
+            nextCr = find(p, '\r');
+        if (nextLf == nullptr || nextLf < p)
+            nextLf = find(p, '\n');
+        const char* lineEnd = std::min(nextCr, nextLf);
+        if (lineEnd == end) {
+            unfinished.append(p, end);
+            break;
+        }
+        ++lineNumber;
+        if (unfinished.empty()) {
+            onLine(std::string_view(p, static_cast<std::size_t>(lineEnd - p)));
+        } else {
+            unfinished.append(p, lineEnd);
+            onLine(std::string_view(unfinished));
+            unfinished.clear();
+        }
+        p = lineEnd + 1;
+        if (*lineEnd == '\r') {
+            if (p == end)
+                afterCr = true;
+            else if (*p == '\n')
+                ++p;
+        }
+    }
+    return !ended;
+}
+
+template <typename OnLine> void LineSplitter::Finish(OnLine&& onLine) {
+    if (unfinished.empty())
+        return;
+    ++lineNumber;
+    onLine(std::string_view(unfinished));
+    unfinished.clear();
+}
 
 // Replaces cells with the runs between tabs: t tabs give t + 1 cells, except that a tab
 // ending the line starts no further cell and an empty line has no cells. Cells keep

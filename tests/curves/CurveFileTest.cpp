@@ -1,6 +1,7 @@
 #include "curves/CurveFile.h"
 #include "base/Exception.h"
 #include "base/NumberText.h"
+#include "base/TextFile.h"
 #include "curves/ChartData.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,38 @@ TEST_F(CurveFileTest, ReadsLinesEndedByLfOrCrAloneAndStopsAtAZeroByte) {
     EXPECT_EQ(PointsOf(LoadText("h\r1\t10\r2\t20"), 0), expected);
     EXPECT_EQ(PointsOf(LoadText(std::string("h\r\n1\t10\r\n2\t20\r\n3\t3") + '\0' + "0\r\n4\tbad\r\n"), 0),
               (std::vector<Point>{{1, 10, false}, {2, 20, false}, {3, 3, false}}));
+}
+
+// A file larger than a read block: the lines that straddle block boundaries (a CR at the end
+// of one block and its LF at the start of the next, too) load like any other, and a failure
+// beyond the first block names its own line.
+TEST_F(CurveFileTest, ReadsFilesLongerThanOneBlockAndCountsLinesAcrossBlocks) {
+    std::string text = Header;
+    std::vector<Point> expected;
+    int second = 1;
+    bool padded = false;
+    // Short lines, one of them padded so that its CR is the last byte of the first block.
+    while (text.size() < 3 * FileBlockSize) {
+        const std::string x = std::to_string(second) + "\t";
+        const std::string y = std::to_string(second % 300) + "\r\n";
+        const std::size_t crAt = text.size() + x.size() + y.size() - 2;
+        if (!padded && crAt + 32 >= FileBlockSize) {
+            padded = true;
+            text += x + std::string(FileBlockSize - 1 - crAt, ' ') + y;
+            ASSERT_EQ(text[FileBlockSize - 1], '\r');
+            ASSERT_EQ(text[FileBlockSize], '\n');
+        } else {
+            text += x + y;
+        }
+        expected.push_back({double(second), double(second % 300), false});
+        ++second;
+    }
+    EXPECT_EQ(PointsOf(LoadText(text), 0), expected);
+
+    ChartData chart;
+    const std::string message = LoadFailure(text + "1\tbad\r\n", chart);
+    EXPECT_NE(message.find(", line " + std::to_string(second + 1) + ": 'bad'"), std::string::npos) << message;
+    EXPECT_EQ(chart.PointCount(0), second - 1) << "the points before the failure stay";
 }
 
 TEST_F(CurveFileTest, EmptyFilesAndHeaderOnlyFilesLoadNothing) {

@@ -2,20 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> AllLines(std::string_view text) {
-    LineReader reader(text);
-    std::vector<std::string> lines;
-    while (!reader.AtEnd())
-        lines.emplace_back(reader.NextLine());
+using Lines = std::vector<std::string>;
+
+Lines LinesInBlocks(std::string_view text, std::size_t blockSize) {
+    LineSplitter splitter;
+    Lines lines;
+    const auto add = [&lines](std::string_view line) { lines.emplace_back(line); };
+    for (std::size_t at = 0; at < text.size(); at += blockSize)
+        if (!splitter.Add(text.substr(at, blockSize), add))
+            break;
+    splitter.Finish(add);
     return lines;
 }
 
-using Lines = std::vector<std::string>;
+// The lines of the text, which must come out the same wherever the block boundaries fall
+// (between a CR and its LF too).
+Lines AllLines(std::string_view text) {
+    const Lines whole = LinesInBlocks(text, std::max<std::size_t>(text.size(), 1));
+    for (std::size_t blockSize = 1; blockSize < text.size(); ++blockSize)
+        EXPECT_EQ(LinesInBlocks(text, blockSize), whole) << "in blocks of " << blockSize;
+    return whole;
+}
 
 TEST(CurveText, EveryKindOfLineEndEndsOneLine) {
     EXPECT_EQ(AllLines("a\r\nb\r\n"), (Lines{"a", "b"}));
@@ -24,29 +38,34 @@ TEST(CurveText, EveryKindOfLineEndEndsOneLine) {
     EXPECT_EQ(AllLines("a\r\nb"), (Lines{"a", "b"})) << "the last line needs no end";
     EXPECT_EQ(AllLines("a\n\rb"), (Lines{"a", "", "b"})) << "LF CR ends a line and an empty one";
     EXPECT_EQ(AllLines("a\r\n\r\n\nb"), (Lines{"a", "", "", "b"}));
+    EXPECT_EQ(AllLines("ab\r\r\ncd\n\nef"), (Lines{"ab", "", "cd", "", "ef"}));
     EXPECT_EQ(AllLines(""), Lines{});
 }
 
-TEST(CurveText, TheReaderCountsTheLinesItReturned) {
+TEST(CurveText, TheSplitterCountsTheLinesItHandedOver) {
     const std::string_view text = "a\r\n\nb\rc";
-    LineReader reader(text);
-    EXPECT_EQ(reader.LineNumber(), 0u);
-    for (const std::size_t expected : {1u, 2u, 3u, 4u}) {
-        reader.NextLine();
-        EXPECT_EQ(reader.LineNumber(), expected);
-    }
-    EXPECT_TRUE(reader.AtEnd());
+    LineSplitter splitter;
+    EXPECT_EQ(splitter.LineNumber(), 0u);
+    std::vector<std::size_t> numbers;
+    const auto add = [&](std::string_view) { numbers.push_back(splitter.LineNumber()); };
+    splitter.Add(text.substr(0, 4), add);
+    splitter.Add(text.substr(4), add);
+    splitter.Finish(add);
+    EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4}));
 }
 
 TEST(CurveText, AZeroByteEndsTheText) {
     using namespace std::string_literals;
     EXPECT_EQ(AllLines("a\r\nb\0c\r\nd\r\n"s), (Lines{"a", "b"}));
     EXPECT_EQ(AllLines("\0a\r\n"s), Lines{});
-    const std::string text = "x"s + '\0';
-    LineReader reader(text);
-    EXPECT_EQ(reader.NextLine(), "x");
-    EXPECT_TRUE(reader.AtEnd());
-    EXPECT_EQ(reader.NextLine(), "") << "past the end every line is empty";
+    EXPECT_EQ(AllLines("x"s + '\0'), Lines{"x"});
+    LineSplitter splitter;
+    Lines lines;
+    const auto add = [&lines](std::string_view line) { lines.emplace_back(line); };
+    EXPECT_FALSE(splitter.Add("x\0y"s, add));
+    EXPECT_FALSE(splitter.Add("z\r\n", add)) << "later blocks are no part of the text";
+    splitter.Finish(add);
+    EXPECT_EQ(lines, Lines{"x"});
 }
 
 TEST(CurveText, CellsAreTheRunsBetweenTabs) {
