@@ -18,7 +18,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +40,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     auto* label = Placed(new QLabel(text, parent), name, place.x(), place.y(), place.width(), place.height());
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
+}
+
+// The program's own icons: an SVG icon is read when first drawn, where a style's standard
+// icons are looked up and decoded when made, which slows the start.
+QIcon Icon(const char* name) {
+    return QIcon(QStringLiteral(":/icons/") + QLatin1String(name) + QStringLiteral(".svg"));
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,
@@ -156,17 +161,16 @@ void TForm1::CreateHeaderStrip(QWidget* client) {
 }
 
 void TForm1::CreateSidePanel(QWidget* client) {
-    const QStyle* look = style();
     pnl2 = MakePanel(client, "pnl2", {610, 59, 180, 364});
     grpTemp = Placed(new QGroupBox(QStringLiteral("Line"), pnl2), "grpTemp", 0, 0, 180, 364);
-    btnOpenFile = MakeButton(grpTemp, "btnOpenFile", QStringLiteral("  Open  (&O)"), {14, 38, 153, 25},
-                             look->standardIcon(QStyle::SP_DialogOpenButton));
-    btnSaveFile = MakeButton(grpTemp, "btnSaveFile", QStringLiteral("  Save  (&S)"), {14, 68, 153, 25},
-                             look->standardIcon(QStyle::SP_DialogSaveButton));
-    btnPrint = MakeButton(grpTemp, "btnPrint", QStringLiteral("Print   (&P)"), {14, 98, 153, 25},
-                          QIcon(QStringLiteral(":/icons/print.svg")));
-    btnHelp = MakeButton(grpTemp, "btnHelp", QStringLiteral("操作说明(&H)"), {14, 142, 153, 25},
-                         look->standardIcon(QStyle::SP_DialogHelpButton));
+    btnOpenFile =
+        MakeButton(grpTemp, "btnOpenFile", QStringLiteral("  Open  (&O)"), {14, 38, 153, 25}, Icon("open"));
+    btnSaveFile =
+        MakeButton(grpTemp, "btnSaveFile", QStringLiteral("  Save  (&S)"), {14, 68, 153, 25}, Icon("save"));
+    btnPrint =
+        MakeButton(grpTemp, "btnPrint", QStringLiteral("Print   (&P)"), {14, 98, 153, 25}, Icon("print"));
+    btnHelp =
+        MakeButton(grpTemp, "btnHelp", QStringLiteral("操作说明(&H)"), {14, 142, 153, 25}, Icon("help"));
     btnHelp->hide();
     lblCurTemp = MakeLabel(grpTemp, "lblCurTemp", QStringLiteral("Curr-Temp (℃)"), {22, 179, 161, 13},
                            Qt::AlignHCenter);
@@ -183,22 +187,18 @@ void TForm1::CreateSidePanel(QWidget* client) {
     // A toggle that stays down while a recording runs; it never takes the keyboard focus.
     btnRun = Placed(new QToolButton(grpTemp), "btnRun", 14, 250, 155, 27);
     btnRun->setText(QStringLiteral("Run /Stop(&R)"));
-    btnRun->setIcon(QIcon(QStringLiteral(":/icons/run.svg")));
+    btnRun->setIcon(Icon("run"));
     btnRun->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnRun->setCheckable(true);
     btnRun->setChecked(false);
     btnRun->setFocusPolicy(Qt::NoFocus);
 
-    btnExit = MakeButton(grpTemp, "btnExit", QStringLiteral("  Exit  "), {14, 281, 155, 25},
-                         look->standardIcon(QStyle::SP_DialogCloseButton));
+    btnExit = MakeButton(grpTemp, "btnExit", QStringLiteral("  Exit  "), {14, 281, 155, 25}, Icon("close"));
     btnExit->setFont(SimSun(12));
 }
 
 void TForm1::CreateSettingPages(QWidget* client) {
-    const QStyle* look = style();
-    iml1 = {look->standardIcon(QStyle::SP_FileDialogDetailedView),
-            look->standardIcon(QStyle::SP_FileDialogInfoView),
-            look->standardIcon(QStyle::SP_FileDialogListView)};
+    iml1 = {Icon("detailview"), Icon("infoview"), Icon("listview")};
 
     pgcSetting = Placed(new QTabWidget(client), "pgcSetting", 0, 423, 790, 162);
     pgcSetting->setFont(SimSun(12));
@@ -248,13 +248,13 @@ void TForm1::CreateSettingPages(QWidget* client) {
     lblTemp = MakeLabel(grpTm520, "lblTemp", QStringLiteral("Temp：Max-SPL Min-SPH(℃)"), {10, 67, 150, 12});
     lblTime = MakeLabel(grpTm520, "lblTime", QStringLiteral("Time：0-9999(min)"), {10, 87, 102, 12});
     btnUpLoad = MakeButton(grpTm520, "btnUpLoad", QStringLiteral("Meter To PC   (&U)"), {167, 14, 145, 23},
-                           look->standardIcon(QStyle::SP_ArrowDown));
+                           Icon("arrowdown"));
     btnDownLoad = MakeButton(grpTm520, "btnDownLoad", QStringLiteral("Data To Meter (&L)"),
-                             {167, 39, 145, 23}, look->standardIcon(QStyle::SP_ArrowUp));
-    btnAdd = MakeButton(grpTm520, "btnAdd", QStringLiteral("Add--row(&A)"), {166, 66, 146, 23},
-                        QIcon(QStringLiteral(":/icons/addrow.svg")));
-    btnDel = MakeButton(grpTm520, "btnDel", QStringLiteral("Delete row(&D)"), {166, 91, 146, 23},
-                        QIcon(QStringLiteral(":/icons/delrow.svg")));
+                             {167, 39, 145, 23}, Icon("arrowup"));
+    btnAdd =
+        MakeButton(grpTm520, "btnAdd", QStringLiteral("Add--row(&A)"), {166, 66, 146, 23}, Icon("addrow"));
+    btnDel =
+        MakeButton(grpTm520, "btnDel", QStringLiteral("Delete row(&D)"), {166, 91, 146, 23}, Icon("delrow"));
 
     pgcSetting->setCurrentWidget(ts1);
 }

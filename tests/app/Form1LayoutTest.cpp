@@ -389,9 +389,13 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     EXPECT_EQ(shadow->ShadowColor(), QColor(155, 155, 155));
     EXPECT_EQ(shadow->ShadowOffset(), QPoint(2, 2));
 
-    // Every button carries a picture.
-    for (QAbstractButton* button : form->findChildren<QAbstractButton*>(QRegularExpression("^btn")))
+    // Every button and page tab carries a picture that draws.
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>(QRegularExpression("^btn"))) {
         EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->icon().pixmap(16).isNull()) << button->objectName().toStdString();
+    }
+    for (const QIcon& icon : form->iml1)
+        EXPECT_FALSE(icon.pixmap(16).isNull());
     EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 10);
 }
 
