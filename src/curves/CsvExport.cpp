@@ -33,14 +33,14 @@ bool SameTime(double a, double b) {
 
 struct TimedPoint {
     double Milliseconds;
-    const ChartPoint* Point;
+    ChartPoint Point;
 };
 
-std::vector<TimedPoint> InTimeOrder(const std::vector<ChartPoint>& line) {
+std::vector<TimedPoint> InTimeOrder(const ChartPointStore& line) {
     std::vector<TimedPoint> timed;
     timed.reserve(line.size());
-    for (const ChartPoint& point : line)
-        timed.push_back({Milliseconds(point), &point});
+    for (const ChartPoint point : line)
+        timed.push_back({Milliseconds(point), point});
     std::stable_sort(timed.begin(), timed.end(), [](const TimedPoint& a, const TimedPoint& b) {
         return Earlier(a.Milliseconds, b.Milliseconds);
     });
@@ -56,17 +56,17 @@ void AppendTime(std::string& text, double milliseconds) {
     text.append(digits, end);
 }
 
-void AppendValue(std::string& text, const ChartPoint* point) {
-    if (point == nullptr || point->Null)
+void AppendValue(std::string& text, const ChartPoint& point) {
+    if (point.Null)
         return;
     char digits[64];
-    const auto end = std::to_chars(digits, digits + sizeof digits, point->Y).ptr;
+    const auto end = std::to_chars(digits, digits + sizeof digits, point.Y).ptr;
     text.append(digits, end);
 }
 
 } // namespace
 
-std::string CurvesAsCsv(const std::vector<ChartPoint>& line1, const std::vector<ChartPoint>& line2) {
+std::string CurvesAsCsv(const ChartPointStore& line1, const ChartPointStore& line2) {
     const std::vector<TimedPoint> lines[] = {InTimeOrder(line1), InTimeOrder(line2)};
     std::string text = Header;
     text.reserve(text.size() + std::max(line1.size(), line2.size()) * 24);

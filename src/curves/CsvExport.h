@@ -3,7 +3,6 @@
 #include "curves/ChartData.h"
 
 #include <string>
-#include <vector>
 
 // The curves as a table that spreadsheets open: UTF-8 with a byte-order mark, CR LF line
 // ends, comma separators and '.' as the decimal point whatever the user's settings.
@@ -12,7 +11,7 @@
 // zeros; a value is the shortest text that reads back to the same double, empty where
 // the line has no point or a null point at that time. Several points of a line at the
 // same time each get a row, in the line's order.
-std::string CurvesAsCsv(const std::vector<ChartPoint>& line1, const std::vector<ChartPoint>& line2);
+std::string CurvesAsCsv(const ChartPointStore& line1, const ChartPointStore& line2);
 
 // Writes the chart's two lines as CSV to path, replacing it atomically. Failures raise
 // "Error Saving Data - ..." (EFileError); an existing file is then left as it was.

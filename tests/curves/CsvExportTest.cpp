@@ -38,8 +38,11 @@ std::string Csv(const ChartData& chart) {
     return CurvesAsCsv(chart.Points(0), chart.Points(1));
 }
 
-std::vector<ChartPoint> Line(std::initializer_list<ChartPoint> points) {
-    return points;
+ChartPointStore Line(std::initializer_list<ChartPoint> points) {
+    ChartPointStore line;
+    for (const ChartPoint& point : points)
+        line.push_back(point);
+    return line;
 }
 
 struct FixtureCase {
@@ -86,18 +89,18 @@ INSTANTIATE_TEST_SUITE_P(Times, CsvTime,
                                          TimeCase{1e6, "1000000"}));
 
 TEST(CsvExport, ValuesAreTheShortestTextThatReadsBack) {
-    const std::vector<ChartPoint> line = {{1 / Day, 0.1, false},
-                                          {2 / Day, 1.0 / 3, false},
-                                          {3 / Day, -40, false},
-                                          {4 / Day, 1e20, false},
-                                          {5 / Day, 2.5e-7, false}};
+    const ChartPointStore line = Line({{1 / Day, 0.1, false},
+                                       {2 / Day, 1.0 / 3, false},
+                                       {3 / Day, -40, false},
+                                       {4 / Day, 1e20, false},
+                                       {5 / Day, 2.5e-7, false}});
     EXPECT_EQ(CurvesAsCsv(line, {}),
               Header + "1,0.1,\r\n2,0.3333333333333333,\r\n3,-40,\r\n4,1e+20,\r\n5,2.5e-07,\r\n");
 }
 
 TEST(CsvExport, RowsFollowTheTimeEvenWhenALineDoesNot) {
-    const std::vector<ChartPoint> line1 = {{3 / Day, 30, false}, {1 / Day, 10, false}};
-    const std::vector<ChartPoint> line2 = {{2 / Day, 20, false}, {1 / Day, 11, false}, {1 / Day, 12, false}};
+    const ChartPointStore line1 = Line({{3 / Day, 30, false}, {1 / Day, 10, false}});
+    const ChartPointStore line2 = Line({{2 / Day, 20, false}, {1 / Day, 11, false}, {1 / Day, 12, false}});
     EXPECT_EQ(CurvesAsCsv(line1, line2), Header + "1,10,11\r\n1,,12\r\n2,,20\r\n3,30,\r\n");
 }
 
