@@ -35,7 +35,7 @@ public:
     bool IsNullPoint(int channel, int index) const;
     void SetPointNull(int channel, int index, bool null);
     const ChartPointStore& Points(int channel) const;
-    // Makes room for that many more points, so that a bulk load does not regrow the list.
+    // Makes room in the chunk list for that many more points; the points never move anyway.
     void ReservePoints(int channel, std::size_t additional);
     // Whether each point's X is at least its predecessor's, as in every recording.
     bool XNeverDecreases(int channel) const;
