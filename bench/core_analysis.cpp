@@ -1,0 +1,65 @@
+// Reflow analysis speed: a recording analysed tick by tick (each tick takes in only its own
+// points, so the time per point stays flat as the recording grows) against the whole-file
+// analysis of a loaded curve, at 10^4 to 10^6 points a line.
+#include "analysis/CurveAnalysis.h"
+#include "curves/ChartData.h"
+#include "curves/ElapsedTime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+// A reflow-like curve: up to 250 degrees and down again every 400 s.
+double Temperature(int second, int channel) {
+    return 25 + 225 * std::fabs(std::sin(second / 255.0 + channel)) + (second % 7) * 0.1;
+}
+
+void FillRecording(ChartData& chart, int seconds) {
+    RepaintHold hold(chart);
+    for (int second = 1; second <= seconds; ++second) {
+        for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+            chart.AddPoint(channel, DaysFromSeconds(second), Temperature(second, channel));
+    }
+}
+
+// Every tick adds a point to each line and updates the analysis, as the window does.
+void BM_AnalysisTickByTick(benchmark::State& state) {
+    const int seconds = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChartData chart;
+        chart.ReservePoints(0, seconds);
+        chart.ReservePoints(1, seconds);
+        ChartAnalyzer analyzer;
+        state.ResumeTiming();
+        for (int second = 1; second <= seconds; ++second) {
+            for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+                chart.AddPoint(channel, DaysFromSeconds(second), Temperature(second, channel));
+            analyzer.Update(chart);
+            benchmark::DoNotOptimize(analyzer.Result());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * seconds * ChartData::ChannelCount);
+}
+BENCHMARK(BM_AnalysisTickByTick)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+// A loaded file is analysed once, after loading.
+void BM_AnalysisOfLoadedFile(benchmark::State& state) {
+    const int seconds = static_cast<int>(state.range(0));
+    ChartData chart;
+    FillRecording(chart, seconds);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AnalyzeChart(chart, {}));
+    state.SetItemsProcessed(state.iterations() * seconds * ChartData::ChannelCount);
+}
+BENCHMARK(BM_AnalysisOfLoadedFile)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace

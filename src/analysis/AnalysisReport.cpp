@@ -1,0 +1,148 @@
+#include "analysis/AnalysisReport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// A number with a fixed count of decimals and a point as separator, whatever the locale.
+std::string Fixed(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    double rounded = std::round(value * scale) / scale;
+    if (rounded == 0)
+        rounded = 0; // no "-0.0"
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, decimals);
+    return std::string(text, end.ptr);
+}
+
+std::string Cell(const std::optional<double>& figure, int decimals) {
+    return figure ? Fixed(*figure, decimals) : NoFigure;
+}
+
+// The shortest text that reads back as the same double; null for an empty figure.
+std::string JsonNumber(const std::optional<double>& figure) {
+    if (!figure || !std::isfinite(*figure))
+        return "null";
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, *figure);
+    return std::string(text, end.ptr);
+}
+
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            const auto end = std::to_chars(escape, escape + sizeof escape, static_cast<int>(c), 16);
+            quoted += "\\u" + std::string(4 - (end.ptr - escape), '0') + std::string(escape, end.ptr);
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+// The display width of UTF-8 text: one column per character.
+std::size_t Columns(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Padded(const std::string& text, std::size_t width) {
+    return text + std::string(width - std::min(width, Columns(text)), ' ');
+}
+
+} // namespace
+
+std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis) {
+    using Figure = std::optional<double> LineAnalysis::*;
+    struct RowKind {
+        const char* Label;
+        Figure Field;
+        int Decimals;
+    };
+    static const RowKind kinds[] = {
+        {"Peak (℃)", &LineAnalysis::Peak, 1},
+        {"Time of peak (s)", &LineAnalysis::PeakTime, 1},
+        {"Time to peak (s)", &LineAnalysis::TimeToPeak, 1},
+        {"Time above liquidus (s)", &LineAnalysis::TimeAboveLiquidus, 1},
+        {"Soak time (s)", &LineAnalysis::SoakTime, 1},
+        {"Max rise (℃/s)", &LineAnalysis::MaxRise, 2},
+        {"Max fall (℃/s)", &LineAnalysis::MaxFall, 2},
+    };
+    std::vector<AnalysisRow> rows;
+    for (const RowKind& kind : kinds) {
+        AnalysisRow row{kind.Label, {}};
+        for (const auto& line : analysis.Lines)
+            row.Cells.push_back(Cell(line.Figures.*kind.Field, kind.Decimals));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+AnalysisRow PeakDifferenceRow(const CurveAnalysis& analysis) {
+    return {"Peak difference (Line1 - Line2) (℃)", {Cell(analysis.PeakDifference, 1)}};
+}
+
+std::string ThresholdsText(const AnalysisThresholds& thresholds) {
+    const auto number = [](double value) { return JsonNumber(value); };
+    return "Liquidus " + number(thresholds.Liquidus) + " ℃, soak " + number(thresholds.SoakLow) + " to " +
+           number(thresholds.SoakHigh) + " ℃, slope window " + number(thresholds.SlopeWindow) + " s";
+}
+
+std::string FormatAnalysisText(const CurveAnalysis& analysis) {
+    std::vector<AnalysisRow> rows = AnalysisTableRows(analysis);
+    AnalysisRow points{"Points", {}};
+    for (const auto& line : analysis.Lines)
+        points.Cells.push_back(std::to_string(line.Figures.Points));
+    rows.push_back(points);
+    AnalysisRow header{"", {}};
+    for (const auto& line : analysis.Lines)
+        header.Cells.push_back(line.Name);
+    rows.insert(rows.begin(), header);
+
+    std::size_t labelWidth = 0;
+    std::size_t cellWidth = 0;
+    for (const AnalysisRow& row : rows) {
+        labelWidth = std::max(labelWidth, Columns(row.Label));
+        for (const std::string& cell : row.Cells)
+            cellWidth = std::max(cellWidth, Columns(cell));
+    }
+    std::string text = ThresholdsText(analysis.Thresholds) + "\n";
+    for (const AnalysisRow& row : rows) {
+        std::string line = Padded(row.Label, labelWidth);
+        for (const std::string& cell : row.Cells)
+            line += "  " + std::string(cellWidth - Columns(cell), ' ') + cell;
+        text += line + "\n";
+    }
+    const AnalysisRow difference = PeakDifferenceRow(analysis);
+    return text + difference.Label + ": " + difference.Cells[0] + "\n";
+}
+
+std::string FormatAnalysisJson(const CurveAnalysis& analysis) {
+    const AnalysisThresholds& limits = analysis.Thresholds;
+    std::string json = "{\"liquidus_c\":" + JsonNumber(limits.Liquidus) +
+                       ",\"soak_low_c\":" + JsonNumber(limits.SoakLow) +
+                       ",\"soak_high_c\":" + JsonNumber(limits.SoakHigh) +
+                       ",\"slope_window_s\":" + JsonNumber(limits.SlopeWindow) + ",\"lines\":[";
+    bool first = true;
+    for (const auto& line : analysis.Lines) {
+        const LineAnalysis& figures = line.Figures;
+        json += first ? "" : ",";
+        first = false;
+        json += "{\"name\":" + JsonString(line.Name) + ",\"points\":" + std::to_string(figures.Points) +
+                ",\"peak_c\":" + JsonNumber(figures.Peak) +
+                ",\"peak_time_s\":" + JsonNumber(figures.PeakTime) +
+                ",\"time_to_peak_s\":" + JsonNumber(figures.TimeToPeak) +
+                ",\"time_above_liquidus_s\":" + JsonNumber(figures.TimeAboveLiquidus) +
+                ",\"soak_s\":" + JsonNumber(figures.SoakTime) +
+                ",\"max_rise_c_per_s\":" + JsonNumber(figures.MaxRise) +
+                ",\"max_fall_c_per_s\":" + JsonNumber(figures.MaxFall) + "}";
+    }
+    return json + "],\"peak_difference_c\":" + JsonNumber(analysis.PeakDifference) + "}\n";
+}

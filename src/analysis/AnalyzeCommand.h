@@ -1,0 +1,18 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The command-line mode "--analyze FILE.Ps [--json]": prints the analysis of a curve file
+// with the thresholds of the settings file, each of which "--liquidus", "--soak-low",
+// "--soak-high" and "--slope-window" may replace ("--name value" or "--name=value").
+
+// Whether the arguments (without the program's name) ask for this mode.
+bool IsAnalyzeCommand(const std::vector<std::string>& arguments);
+
+// Runs the mode: the analysis goes to out; a file that cannot be read gives the message
+// the window's Open shows, on err, and status 1; arguments that make no sense give a
+// usage message and status 2. Returns 0 when the analysis was printed.
+int RunAnalyzeCommand(const std::vector<std::string>& arguments, const std::string& settingsFile,
+                      std::ostream& out, std::ostream& err);

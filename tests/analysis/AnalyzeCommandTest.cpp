@@ -1,0 +1,143 @@
+#include "analysis/AnalyzeCommand.h"
+#include "analysis/AnalysisReport.h"
+#include "base/Exception.h"
+#include "curves/ChartData.h"
+#include "curves/CurveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Fixture = std::string(TEST_DATA_DIR) + "/ReflowTwoLines.Ps";
+
+// Worked by hand from the fixture with liquidus 220: Line1 rises 100 -> 260 -> 180 -> 260 -> 100 in
+// steps of 10 s, Line2 150 -> 200, null, 200 -> 240.
+const std::string FixtureJson =
+    R"({"liquidus_c":220,"soak_low_c":150,"soak_high_c":200,"slope_window_s":10,"lines":[)"
+    R"({"name":"Line1","points":5,"peak_c":260,"peak_time_s":10,"time_to_peak_s":10,)"
+    R"("time_above_liquidus_s":15,"soak_s":3.125,"max_rise_c_per_s":16,"max_fall_c_per_s":-16},)"
+    R"({"name":"Line2","points":4,"peak_c":240,"peak_time_s":40,"time_to_peak_s":40,)"
+    R"("time_above_liquidus_s":5,"soak_s":10,"max_rise_c_per_s":5,"max_fall_c_per_s":0}],)"
+    R"("peak_difference_c":20})"
+    "\n";
+
+class AnalyzeCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "analyze-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void WriteSettings(const std::string& text) { std::ofstream(Settings(), std::ios::binary) << text; }
+    std::string Settings() const { return (folder / "thermograph.INI").string(); }
+
+    int Run(const std::vector<std::string>& arguments) {
+        out.str("");
+        err.str("");
+        return RunAnalyzeCommand(arguments, Settings(), out, err);
+    }
+
+    fs::path folder;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(AnalyzeCommandTest, RecognisesItsMode) {
+    EXPECT_TRUE(IsAnalyzeCommand({"--analyze", "a.Ps"}));
+    EXPECT_TRUE(IsAnalyzeCommand({"--json", "--analyze=a.Ps"}));
+    EXPECT_FALSE(IsAnalyzeCommand({}));
+    EXPECT_FALSE(IsAnalyzeCommand({"a.Ps", "--analyzer"}));
+}
+
+TEST_F(AnalyzeCommandTest, PrintsTheFixturesAnalysisAsJson) {
+    EXPECT_EQ(Run({"--analyze", Fixture, "--json", "--liquidus", "220"}), 0) << err.str();
+    EXPECT_EQ(out.str(), FixtureJson);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(AnalyzeCommandTest, TakesTheThresholdsFromTheSettingsFile) {
+    WriteSettings("[Set]\r\nXMax=6\r\n[Analysis]\r\nLiquidus=220\r\nSoakLow=150\r\n");
+    EXPECT_EQ(Run({"--json", "--analyze", Fixture}), 0) << err.str();
+    EXPECT_EQ(out.str(), FixtureJson);
+
+    // The command line wins over the file.
+    WriteSettings("[Analysis]\r\nLiquidus=100\r\nSlopeWindow=40\r\n");
+    EXPECT_EQ(Run({"--analyze=" + Fixture, "--json", "--liquidus=220", "--slope-window", "10"}), 0);
+    EXPECT_EQ(out.str(), FixtureJson);
+}
+
+TEST_F(AnalyzeCommandTest, PrintsTheFixturesAnalysisAsText) {
+    EXPECT_EQ(Run({"--analyze", Fixture, "--liquidus", "220"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "Liquidus 220 ℃, soak 150 to 200 ℃, slope window 10 s\n"
+                         "                          Line1   Line2\n"
+                         "Peak (℃)                  260.0   240.0\n"
+                         "Time of peak (s)           10.0    40.0\n"
+                         "Time to peak (s)           10.0    40.0\n"
+                         "Time above liquidus (s)    15.0     5.0\n"
+                         "Soak time (s)               3.1    10.0\n"
+                         "Max rise (℃/s)            16.00    5.00\n"
+                         "Max fall (℃/s)           -16.00    0.00\n"
+                         "Points                        5       4\n"
+                         "Peak difference (Line1 - Line2) (℃): 20.0\n");
+}
+
+TEST_F(AnalyzeCommandTest, EmptyFiguresAreNull) {
+    const std::string empty = (folder / "empty.Ps").string();
+    std::ofstream(empty, std::ios::binary) << "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n";
+    EXPECT_EQ(Run({"--analyze", empty, "--json"}), 0) << err.str();
+    EXPECT_NE(
+        out.str().find(R"({"name":"Line1","points":0,"peak_c":null,"peak_time_s":null,"time_to_peak_s":null,)"
+                       R"("time_above_liquidus_s":null,"soak_s":null,"max_rise_c_per_s":null,)"
+                       R"("max_fall_c_per_s":null})"),
+        std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find(R"("peak_difference_c":null})"), std::string::npos);
+}
+
+// A file that cannot be read says what the window's Open says, on the error stream only.
+TEST_F(AnalyzeCommandTest, BadFileGivesTheOpenMessageAndStatus1) {
+    const std::string broken = (folder / "broken.Ps").string();
+    std::ofstream(broken, std::ios::binary) << "Line1(X)\tLine1(Y)\r\n0.1\twarm\r\n";
+    for (const std::string& file : {broken, (folder / "missing.Ps").string()}) {
+        std::string openMessage;
+        try {
+            ChartData chart;
+            LoadCurveFile(chart, file);
+        } catch (const Exception& error) {
+            openMessage = error.Message();
+        }
+        ASSERT_NE(openMessage, "");
+        EXPECT_EQ(Run({"--analyze", file}), 1);
+        EXPECT_EQ(err.str(), openMessage + "\n");
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST_F(AnalyzeCommandTest, ArgumentsThatMakeNoSenseGiveUsageAndStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--analyze"},
+        {"--analyze", Fixture, "--liquidus"},
+        {"--analyze", Fixture, "--liquidus", "hot"},
+        {"--analyze", Fixture, "--slope-window", "0"},
+        {"--analyze", Fixture, "--colour"},
+        {"--analyze", Fixture, "--analyze", Fixture},
+    };
+    for (const auto& arguments : cases) {
+        EXPECT_EQ(Run(arguments), 2) << arguments.back();
+        EXPECT_NE(err.str().find("Usage: thermograph --analyze FILE.Ps"), std::string::npos);
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+} // namespace
