@@ -1,3 +1,4 @@
+#include "app/AnalyzeMode.h"
 #include "app/AppFiles.h"
 #include "app/Application.h"
 #include "app/ExportCommand.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = RunAnalyzeModeIfAsked(argc, argv))
+        return *status;
     if (const auto status = RunExportCommand(argc, argv))
         return *status;
     QApplication application(argc, argv);

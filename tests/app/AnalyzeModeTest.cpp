@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace {
+
+const QString Fixture = QStringLiteral(TEST_DATA_DIR "/ReflowTwoLines.Ps");
+
+// The program on a machine without a display: any GUI object would abort it on the xcb platform.
+struct Finished {
+    int Status;
+    QString Out;
+    QString Err;
+};
+Finished RunWithoutDisplay(const QStringList& arguments) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(THERMOGRAPH_PATH), arguments);
+    EXPECT_TRUE(program.waitForFinished(60000));
+    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+            QString::fromUtf8(program.readAllStandardOutput()),
+            QString::fromUtf8(program.readAllStandardError())};
+}
+
+const QStringList AllThresholds = {QStringLiteral("--liquidus"),     QStringLiteral("220"),
+                                   QStringLiteral("--soak-low"),     QStringLiteral("150"),
+                                   QStringLiteral("--soak-high"),    QStringLiteral("200"),
+                                   QStringLiteral("--slope-window"), QStringLiteral("10")};
+
+TEST(AnalyzeModeTest, PrintsJsonWithoutADisplay) {
+    const Finished run = RunWithoutDisplay(
+        QStringList{QStringLiteral("--analyze"), Fixture, QStringLiteral("--json")} + AllThresholds);
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(QStringLiteral(R"({"liquidus_c":220,"soak_low_c":150,)")))
+        << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral(R"("peak_difference_c":20})"))) << run.Out.toStdString();
+}
+
+TEST(AnalyzeModeTest, PrintsTextWithoutADisplay) {
+    const Finished run = RunWithoutDisplay(QStringList{QStringLiteral("--analyze"), Fixture} + AllThresholds);
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("Peak (℃)                  260.0   240.0\n")))
+        << run.Out.toStdString();
+}
+
+TEST(AnalyzeModeTest, BadFileFailsWithTheOpenMessage) {
+    const Finished run =
+        RunWithoutDisplay({QStringLiteral("--analyze"), QStringLiteral(TEST_DATA_DIR "/NoSuchCurve.Ps")});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.startsWith(QStringLiteral("Error Loading Data - "))) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains(QStringLiteral("NoSuchCurve.Ps"))) << run.Err.toStdString();
+    EXPECT_EQ(run.Out, QString());
+}
+
+} // namespace
