@@ -100,7 +100,7 @@ void ChartCursor::SetPosition(int pointer, double fraction) {
 }
 
 double ChartCursor::PointerX(int pointer) const {
-    const AxisWindow x = chart.XAxis();
+    const AxisWindow x = chart.ShownXAxis();
     return x.Minimum + positions[pointer] * x.Span;
 }
 
@@ -181,7 +181,7 @@ void ChartCursor::Changed() {
 }
 
 double ChartCursor::FractionAt(int canvasX) const {
-    const AxisWindow x = chart.XAxis();
+    const AxisWindow x = chart.ShownXAxis();
     if (x.Span == 0)
         return positions[0];
     return (chart.canvasMap(QwtPlot::xBottom).invTransform(canvasX) - x.Minimum) / x.Span;

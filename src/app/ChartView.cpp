@@ -3,6 +3,7 @@
 #include "app/ChartCursor.h"
 #include "app/ChartCurve.h"
 #include "app/ChartScales.h"
+#include "app/ChartZoom.h"
 
 #include <qwt_legend.h>
 #include <qwt_plot_canvas.h>
@@ -81,7 +82,11 @@ ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {
     insertLegend(legend, QwtPlot::RightLegend);
 
     cursor = new ChartCursor(*this);
-    data.SetChangeHandler([this] { replot(); });
+    zoom = new ChartZoom(*this);
+    data.SetChangeHandler([this] {
+        emit DataChanged();
+        replot();
+    });
     replot();
 }
 
@@ -164,9 +169,21 @@ QPrinter& ChartView::Printer() {
     return *printer;
 }
 
+void ChartView::SetUserView(const AxisWindow& x, const AxisWindow& y) {
+    hasUserView = true;
+    userX = x;
+    userY = y;
+    replot();
+}
+
+void ChartView::FollowData() {
+    hasUserView = false;
+    replot();
+}
+
 void ChartView::replot() {
-    const AxisWindow x = data.XAxis();
-    const AxisWindow y = data.YAxis();
+    const AxisWindow x = ShownXAxis();
+    const AxisWindow y = ShownYAxis();
     setAxisScale(QwtPlot::xBottom, x.Minimum, x.Minimum + x.Span);
     setAxisScale(QwtPlot::yLeft, y.Minimum, y.Minimum + y.Span);
     if (cursor != nullptr)

@@ -11,6 +11,7 @@
 
 class ChartCurve;
 class ChartCursor;
+class ChartZoom;
 class QPrinter;
 class TimeScaleDraw;
 
@@ -36,6 +37,16 @@ public:
     AxisWindow XAxis() const { return data.XAxis(); }
     AxisWindow YAxis() const { return data.YAxis(); }
 
+    // A view of the user's own (zoomed or panned) replaces the data's axis windows on the
+    // screen while the data's axes go on following new points; FollowData shows them again.
+    void SetUserView(const AxisWindow& x, const AxisWindow& y);
+    void FollowData();
+    bool FollowsData() const { return !hasUserView; }
+    // The axis windows on the screen: the user's view, or the data's axes.
+    AxisWindow ShownXAxis() const { return hasUserView ? userX : data.XAxis(); }
+    AxisWindow ShownYAxis() const { return hasUserView ? userY : data.YAxis(); }
+    ChartZoom& Zoom() const { return *zoom; }
+
     // The time labels' format of "hh", "nn" and "ss" tokens.
     void SetTimeLabelFormat(const QString& format);
     QString TimeLabelFormat() const;
@@ -57,6 +68,10 @@ public:
     // The printer the chart prints on; its settings are kept from one print to the next.
     QPrinter& Printer();
 
+signals:
+    // The data changed (points or axes); sent before the chart repaints for it.
+    void DataChanged();
+
 public slots:
     // Takes the axes from the data and the cursor to them, then repaints.
     void replot() override;
@@ -66,6 +81,10 @@ private:
     ChartCurve* curves[ChartData::ChannelCount] = {};
     TimeScaleDraw* timeScaleDraw = nullptr;
     ChartCursor* cursor = nullptr;
+    ChartZoom* zoom = nullptr;
+    bool hasUserView = false;
+    AxisWindow userX;
+    AxisWindow userY;
     int lineWidth = 0;
     std::unique_ptr<QPrinter> printer;
 };

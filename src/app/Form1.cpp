@@ -1,5 +1,8 @@
 #include "app/Form1.h"
 
+#include "app/AnalysisPage.h"
+#include "app/ChartAnalysisMarks.h"
+#include "app/ChartBackgroundCurves.h"
 #include "app/ChartView.h"
 #include "app/DesignFonts.h"
 #include "app/ErrorBox.h"
@@ -99,8 +102,12 @@ TForm1::TForm1(const AppFiles& files, QWidget* parent) : QMainWindow(parent), Fi
     ElapsedSeconds = 0;
 }
 
-// MeterPort goes first (its destructor closes the port), then the controls with the window.
-TForm1::~TForm1() = default;
+// MeterPort goes first (its destructor closes the port), then the analysis' chart items, then the
+// controls with the window. The chart and the grid, going last, must no longer reach the analysis.
+TForm1::~TForm1() {
+    iPlot1->disconnect(this);
+    Grid->model()->disconnect(this);
+}
 
 void TForm1::CreateControls() {
     InitResources();
@@ -121,6 +128,7 @@ void TForm1::CreateControls() {
     Record = Placed(new QCheckBox(QStringLiteral("开始"), client), "Record", 690, 337, 49, 35);
     Record->hide();
     CreateSettingPages(client);
+    CreateAnalysisPage();
     CreateHeaderStrip(client);
     CreateSidePanel(client);
     pb1 = Placed(new QProgressBar(client), "pb1", 467, 387, 321, 19);
@@ -356,4 +364,5 @@ void TForm1::ConnectHandlers() {
     connect(runKey, &QShortcut::activated, this, guarded(&TForm1::btnRunClick));
     connect(tmrData, &QTimer::timeout, this, &TForm1::RunTick);
     Grid->KeyFilter = [this](char32_t& key) { RunGuarded([this, &key] { GridKeyPress(key); }); };
+    ConnectAnalysisHandlers();
 }

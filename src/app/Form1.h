@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/CurveAnalysis.h"
 #include "app/AppFiles.h"
 #include "meter/CommPort.h"
 
@@ -9,9 +10,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
+class AnalysisPage;
+class ChartAnalysisMarks;
 class ChartView;
+class ProfileOverlay;
+class ReferenceRun;
 class GridView;
 class SpinEdit;
 class ShadowLabel;
@@ -97,6 +104,7 @@ public:
     // Built on first use (OpenFileDialog, SaveFileDialog): building them slows the start.
     QFileDialog* dlgOpenFile = nullptr;
     QFileDialog* dlgSaveFile = nullptr;
+    AnalysisPage* ts3 = nullptr;
     // The page tabs' icons: ts1 shows icon 0, ts2 icon 2.
     QList<QIcon> iml1;
 
@@ -154,6 +162,24 @@ public:
     void btnUpLoadClick();
     void btnDownLoadClick();
 
+    // --- reflow analysis, profile overlay and reference run (Form1Analysis.cpp) ----------
+    void AnalysisThresholdChange();
+    // Takes in the chart's new points and shows the analysis on the page and the chart.
+    void RefreshAnalysis();
+    void chkPeaksClick();
+    void chkLiquidusClick();
+    void chkProfileClick();
+    // Draws the profile of the grid's current row from the first Line1 temperature.
+    void RefreshProfileOverlay();
+    void btnReferenceClick();
+    // Opens the curve file as the reference run; a failure keeps the previous one.
+    void LoadReference(const std::string& path);
+    void btnClearReferenceClick();
+    CurveAnalysis CurrentAnalysis() const { return analyzer.Result(); }
+    const ChartAnalysisMarks& AnalysisMarks() const { return *analysisMarks; }
+    const ProfileOverlay& Overlay() const { return *profileOverlay; }
+    const ReferenceRun& Reference() const { return *referenceRun; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -167,6 +193,10 @@ private:
     void WidenLabelsToTheirText();
     void SetFocusOrder();
     void ConnectHandlers();
+    void CreateAnalysisPage();
+    void ConnectAnalysisHandlers();
+    // The curve file the user picks in dlgOpenFile; nothing when the dialog is cancelled.
+    std::optional<std::string> ChooseCurveFileToOpen();
     std::map<std::string, std::string> ReadPortMap() const;
 
     bool shown = false;
@@ -174,4 +204,9 @@ private:
     // that file aside, so that a partly loaded grid never silently replaces it.
     bool tableFileUnreadable = false;
     bool tickErrorBoxOpen = false;
+    ChartAnalyzer analyzer;
+    std::optional<CurveAnalysis> referenceAnalysis;
+    std::unique_ptr<ChartAnalysisMarks> analysisMarks;
+    std::unique_ptr<ProfileOverlay> profileOverlay;
+    std::unique_ptr<ReferenceRun> referenceRun;
 };

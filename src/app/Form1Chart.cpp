@@ -135,16 +135,23 @@ void TForm1::btnSaveFileClick() {
     }
 }
 
-void TForm1::btnOpenFileClick() {
+std::optional<std::string> TForm1::ChooseCurveFileToOpen() {
     QFileDialog& dialog = OpenFileDialog();
     dialog.setNameFilter(CurveFileFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(QString::fromStdString(Files.ExecutableFolder));
     if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return PathOf(dialog);
+}
+
+void TForm1::btnOpenFileClick() {
+    const std::optional<std::string> path = ChooseCurveFileToOpen();
+    if (!path)
         return;
     ChartData& chart = iPlot1->Data();
     chart.ClearPoints(0);
     chart.ClearPoints(1);
-    CurveFileShown = PathOf(dialog);
+    CurveFileShown = *path;
     LoadCurveFile(chart, CurveFileShown);
 }

@@ -1,3 +1,5 @@
+#include "analysis/AnalysisSettings.h"
+#include "app/AnalysisPage.h"
 #include "app/ErrorBox.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
@@ -56,6 +58,7 @@ void TForm1::LoadSettings() {
     NumXMaxChange();
     NumYMaxChange();
     NumLineWidthChange();
+    ts3->SetThresholds(ReadAnalysisThresholds(settings));
 
     if (QFile::exists(QFile::decodeName(Files.ProfileTableFile.c_str()))) {
         try {
@@ -77,6 +80,7 @@ void TForm1::SaveSettings() {
     settings.WriteInteger(SettingsSection, "XMax", NumXMax->ValueAsInt());
     settings.WriteInteger(SettingsSection, "YMax", NumYMax->ValueAsInt());
     settings.WriteInteger(SettingsSection, "LineWidth", NumLineWidth->ValueAsInt());
+    WriteAnalysisThresholds(settings, ts3->Thresholds());
 
     if (tableFileUnreadable) {
         KeepUnreadableTableFile(Files.ProfileTableFile);

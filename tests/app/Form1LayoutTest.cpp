@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "app/AnalysisPage.h"
 #include "app/ChartView.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
@@ -365,12 +366,14 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     EXPECT_EQ(form->pb1->minimum(), 0);
     EXPECT_EQ(form->pb1->maximum(), 100);
 
-    EXPECT_EQ(form->pgcSetting->count(), 2);
+    EXPECT_EQ(form->pgcSetting->count(), 3);
     EXPECT_EQ(form->pgcSetting->currentWidget(), form->ts1);
     EXPECT_EQ(form->pgcSetting->indexOf(form->ts1), 0);
     EXPECT_EQ(form->pgcSetting->indexOf(form->ts2), 1);
     EXPECT_EQ(form->pgcSetting->tabText(0), QStringLiteral("Options-"));
     EXPECT_EQ(form->pgcSetting->tabText(1), QStringLiteral("M-setup "));
+    EXPECT_EQ(form->pgcSetting->indexOf(form->ts3), 2);
+    EXPECT_EQ(form->pgcSetting->tabText(2), QStringLiteral("Analysis"));
     ASSERT_GE(form->iml1.size(), 3);
     EXPECT_EQ(form->pgcSetting->tabIcon(0).cacheKey(), form->iml1[0].cacheKey());
     EXPECT_EQ(form->pgcSetting->tabIcon(1).cacheKey(), form->iml1[2].cacheKey());
@@ -396,7 +399,7 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     }
     for (const QIcon& icon : form->iml1)
         EXPECT_FALSE(icon.pixmap(16).isNull());
-    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 10);
+    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 12);
 }
 
 // The order in which the listed controls come up when walking the window's focus chain

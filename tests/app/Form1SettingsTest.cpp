@@ -19,6 +19,11 @@ namespace {
 class Form1SettingsTest : public testing::Test {
 protected:
     std::string PortsSection() const { return "[Ports]\r\nCOM1=" + folder.File("no-such-port") + "\r\n"; }
+    // The analysis thresholds, stored at close after the chart's settings.
+    static std::string AnalysisSection(const std::string& lineEnd = "\r\n") {
+        return "[Analysis]" + lineEnd + "Liquidus=217" + lineEnd + "SoakLow=150" + lineEnd + "SoakHigh=200" +
+               lineEnd + "SlopeWindow=10" + lineEnd;
+    }
 
     std::unique_ptr<TForm1> Start() {
         auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
@@ -41,7 +46,7 @@ TEST_F(Form1SettingsTest, AFirstStartUsesTheDesignValuesAndCreatesBothFilesAtClo
     EXPECT_FALSE(folder.Exists("thermograph.dt"));
 
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n");
+    EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n" + AnalysisSection());
     EXPECT_TRUE(folder.Exists("thermograph.dt"));
 }
 
@@ -87,7 +92,8 @@ TEST_F(Form1SettingsTest, AChangedEditorReachesTheFileOnlyAtClose) {
     EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n" + PortsSection());
 
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(Settings(), "[Set]\r\nXMax=7\r\nYMax=250\r\nLineWidth=2\r\n" + PortsSection());
+    EXPECT_EQ(Settings(),
+              "[Set]\r\nXMax=7\r\nYMax=250\r\nLineWidth=2\r\n" + PortsSection() + AnalysisSection());
 
     auto next = Start();
     EXPECT_EQ(next->NumXMax->ValueAsInt(), 7);
@@ -118,7 +124,7 @@ TEST_F(Form1SettingsTest, OtherSectionsAndCommentsSurviveASave) {
                           "YMax=400\n"
                           "LineWidth=2\n"
                           "\n" +
-                              PortsSection());
+                              PortsSection() + AnalysisSection("\n"));
 }
 
 TEST_F(Form1SettingsTest, AnUnwritableSettingsFileKeepsTheWindowOpenAndNamesThePath) {
@@ -151,7 +157,7 @@ TEST_F(Form1SettingsTest, AnUnwritableTableFileKeepsTheWindowOpenAndNamesThePath
         EXPECT_NE(answer.Only().Text.indexOf(QString::fromStdString(folder.File("thermograph.dt"))), -1);
     }
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n");
+    EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n" + AnalysisSection());
 }
 
 } // namespace

@@ -1,0 +1,172 @@
+#include "app/AnalysisPage.h"
+
+#include "analysis/AnalysisReport.h"
+#include "app/SpinEdit.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int RowHeight = 14;
+
+SpinEdit* MakeThresholdEditor(QWidget* parent, const char* name, int minimum, int maximum) {
+    auto* editor = new SpinEdit(parent);
+    editor->setObjectName(QLatin1String(name));
+    editor->SetLimits(minimum, maximum);
+    editor->setFixedWidth(57);
+    return editor;
+}
+
+QCheckBox* MakeSwitch(QWidget* parent, const char* name, const QString& text, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon) {
+    auto* button = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text) {
+    return new QLabel(text, parent);
+}
+
+} // namespace
+
+AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ts3"));
+    QFont small = font();
+    small.setPixelSize(11);
+
+    grdAnalysis = new QTableWidget(this);
+    grdAnalysis->setObjectName(QStringLiteral("grdAnalysis"));
+    grdAnalysis->setFont(small);
+    grdAnalysis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAnalysis->setSelectionMode(QAbstractItemView::NoSelection);
+    grdAnalysis->setFocusPolicy(Qt::NoFocus);
+    grdAnalysis->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grdAnalysis->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdAnalysis->horizontalHeader()->setFixedHeight(RowHeight + 2);
+    grdAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdAnalysis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    NumLiquidus = MakeThresholdEditor(this, "NumLiquidus", 0, 500);
+    NumSoakLow = MakeThresholdEditor(this, "NumSoakLow", 0, 500);
+    NumSoakHigh = MakeThresholdEditor(this, "NumSoakHigh", 0, 500);
+    NumSlopeWindow = MakeThresholdEditor(this, "NumSlopeWindow", 1, 600);
+    chkPeaks = MakeSwitch(this, "chkPeaks", QStringLiteral("Mark peaks"), true);
+    chkLiquidus = MakeSwitch(this, "chkLiquidus", QStringLiteral("Liquidus line"), true);
+    chkProfile = MakeSwitch(this, "chkProfile", QStringLiteral("Show profile"), false);
+    btnReference =
+        MakeButton(this, "btnReference", QStringLiteral("Reference…"), QStyle::SP_DialogOpenButton);
+    btnClearReference = MakeButton(this, "btnClearReference", QStringLiteral("Clear reference"),
+                                   QStyle::SP_DialogDiscardButton);
+    lblReference = MakeLabel(this, QString());
+    lblReference->setObjectName(QStringLiteral("lblReference"));
+    lblPeakDifference = MakeLabel(this, QString());
+    lblPeakDifference->setObjectName(QStringLiteral("lblPeakDifference"));
+
+    auto* controls = new QGridLayout;
+    controls->setContentsMargins(6, 2, 6, 2);
+    controls->setVerticalSpacing(2);
+    controls->addWidget(MakeLabel(this, QStringLiteral("Liquidus (℃)")), 0, 0);
+    controls->addWidget(NumLiquidus, 0, 1);
+    controls->addWidget(MakeLabel(this, QStringLiteral("Slope window (s)")), 0, 2);
+    controls->addWidget(NumSlopeWindow, 0, 3);
+    controls->addWidget(MakeLabel(this, QStringLiteral("Soak low (℃)")), 1, 0);
+    controls->addWidget(NumSoakLow, 1, 1);
+    controls->addWidget(MakeLabel(this, QStringLiteral("Soak high (℃)")), 1, 2);
+    controls->addWidget(NumSoakHigh, 1, 3);
+    auto* switches = new QHBoxLayout;
+    switches->addWidget(chkPeaks);
+    switches->addWidget(chkLiquidus);
+    switches->addWidget(chkProfile);
+    controls->addLayout(switches, 2, 0, 1, 4);
+    controls->addWidget(btnReference, 3, 0, 1, 2);
+    controls->addWidget(btnClearReference, 3, 2, 1, 2);
+    controls->addWidget(lblReference, 4, 0, 1, 4);
+    controls->addWidget(lblPeakDifference, 5, 0, 1, 4);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(grdAnalysis, 1);
+    row->addLayout(controls);
+
+    SetThresholds({});
+    ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);
+}
+
+AnalysisThresholds AnalysisPage::Thresholds() const {
+    return {NumLiquidus->Value(), NumSoakLow->Value(), NumSoakHigh->Value(), NumSlopeWindow->Value()};
+}
+
+void AnalysisPage::SetThresholds(const AnalysisThresholds& thresholds) {
+    NumLiquidus->SetValueAsInt(static_cast<int>(std::lround(thresholds.Liquidus)));
+    NumSoakLow->SetValueAsInt(static_cast<int>(std::lround(thresholds.SoakLow)));
+    NumSoakHigh->SetValueAsInt(static_cast<int>(std::lround(thresholds.SoakHigh)));
+    NumSlopeWindow->SetValueAsInt(static_cast<int>(std::lround(thresholds.SlopeWindow)));
+}
+
+void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,
+                                const QString& referenceName) {
+    std::vector<AnalysisRow> rows = AnalysisTableRows(current);
+    QStringList columns;
+    for (const auto& line : current.Lines)
+        columns << QString::fromStdString(line.Name);
+    if (reference != nullptr) {
+        const std::vector<AnalysisRow> referenceRows = AnalysisTableRows(*reference);
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            rows[row].Cells.insert(rows[row].Cells.end(), referenceRows[row].Cells.begin(),
+                                   referenceRows[row].Cells.end());
+        for (const auto& line : reference->Lines)
+            columns << QStringLiteral("Ref ") + QString::fromStdString(line.Name);
+    }
+    grdAnalysis->setRowCount(static_cast<int>(rows.size()));
+    grdAnalysis->setColumnCount(columns.size());
+    grdAnalysis->setHorizontalHeaderLabels(columns);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const AnalysisRow& shown = rows[static_cast<std::size_t>(row)];
+        auto* header = grdAnalysis->verticalHeaderItem(row);
+        if (header == nullptr || header->text() != QString::fromStdString(shown.Label))
+            grdAnalysis->setVerticalHeaderItem(row,
+                                               new QTableWidgetItem(QString::fromStdString(shown.Label)));
+        for (int col = 0; col < static_cast<int>(shown.Cells.size()); ++col) {
+            const QString text = QString::fromStdString(shown.Cells[static_cast<std::size_t>(col)]);
+            QTableWidgetItem* item = grdAnalysis->item(row, col);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grdAnalysis->setItem(row, col, item);
+            }
+            if (item->text() != text)
+                item->setText(text);
+        }
+    }
+
+    const AnalysisRow difference = PeakDifferenceRow(current);
+    QString differenceText = QString::fromStdString(difference.Label + ": " + difference.Cells[0]);
+    if (reference != nullptr)
+        differenceText +=
+            QStringLiteral(", reference: ") + QString::fromStdString(PeakDifferenceRow(*reference).Cells[0]);
+    lblPeakDifference->setText(differenceText);
+    lblReference->setText(reference != nullptr
+                              ? QStringLiteral("Reference: ") + QFileInfo(referenceName).fileName()
+                              : QStringLiteral("No reference"));
+    btnClearReference->setEnabled(reference != nullptr);
+}

@@ -1,0 +1,82 @@
+#include "app/ChartAnalysisMarks.h"
+
+#include "analysis/CurveAnalysis.h"
+#include "app/ChartView.h"
+#include "curves/ElapsedTime.h"
+
+#include <qwt_plot_marker.h>
+#include <qwt_symbol.h>
+
+namespace {
+
+// Above the lines and the cursor's pointers.
+constexpr double MarkZ = 40;
+
+} // namespace
+
+ChartAnalysisMarks::ChartAnalysisMarks(ChartView& chart) {
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        const QColor color = ChartView::ChannelColor(channel);
+        auto* peak = new QwtPlotMarker();
+        peak->setSymbol(new QwtSymbol(QwtSymbol::Diamond, QBrush(Qt::white), QPen(color, 2), QSize(9, 9)));
+        peak->setLabelAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        peak->setZ(MarkZ);
+        peak->attach(&chart);
+        peaks[channel] = peak;
+    }
+    liquidus = new QwtPlotMarker();
+    liquidus->setLineStyle(QwtPlotMarker::HLine);
+    liquidus->setLinePen(QColor(200, 120, 0), 1, Qt::SolidLine);
+    liquidus->setLabelAlignment(Qt::AlignLeft | Qt::AlignTop);
+    liquidus->setZ(MarkZ);
+    liquidus->attach(&chart);
+    ApplyVisibility();
+}
+
+ChartAnalysisMarks::~ChartAnalysisMarks() {
+    for (QwtPlotMarker* peak : peaks) {
+        peak->detach();
+        delete peak;
+    }
+    liquidus->detach();
+    delete liquidus;
+}
+
+void ChartAnalysisMarks::Show(const CurveAnalysis& analysis) {
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        const LineAnalysis& figures = analysis.Lines[static_cast<std::size_t>(channel)].Figures;
+        hasPeak[channel] = figures.Peak.has_value();
+        if (!hasPeak[channel])
+            continue;
+        peaks[channel]->setValue(DaysFromSeconds(*figures.PeakTime), *figures.Peak);
+        QwtText label(QString::number(*figures.Peak, 'f', 1) + QStringLiteral("℃"));
+        label.setColor(ChartView::ChannelColor(channel));
+        peaks[channel]->setLabel(label);
+    }
+    liquidus->setYValue(analysis.Thresholds.Liquidus);
+    QwtText label(QStringLiteral("Liquidus %1℃").arg(analysis.Thresholds.Liquidus));
+    label.setColor(QColor(200, 120, 0));
+    liquidus->setLabel(label);
+    ApplyVisibility();
+}
+
+void ChartAnalysisMarks::SetPeaksVisible(bool visible) {
+    peaksVisible = visible;
+    ApplyVisibility();
+}
+
+void ChartAnalysisMarks::SetLiquidusVisible(bool visible) {
+    liquidusVisible = visible;
+    ApplyVisibility();
+}
+
+const QwtPlotMarker& ChartAnalysisMarks::PeakMark(int channel) const {
+    ChartData::CheckChannel(channel);
+    return *peaks[channel];
+}
+
+void ChartAnalysisMarks::ApplyVisibility() {
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+        peaks[channel]->setVisible(peaksVisible && hasPeak[channel]);
+    liquidus->setVisible(liquidusVisible);
+}
