@@ -17,7 +17,9 @@
 
 namespace {
 
-constexpr int RowHeight = 14;
+constexpr int RowHeight = 15;
+constexpr int LabelColumnWidth = 150;
+constexpr int FigureColumnWidth = 70;
 
 SpinEdit* MakeThresholdEditor(QWidget* parent, const char* name, int minimum, int maximum) {
     auto* editor = new SpinEdit(parent);
@@ -58,10 +60,16 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     grdAnalysis->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdAnalysis->setSelectionMode(QAbstractItemView::NoSelection);
     grdAnalysis->setFocusPolicy(Qt::NoFocus);
+    grdAnalysis->verticalHeader()->setMinimumSectionSize(RowHeight);
     grdAnalysis->verticalHeader()->setDefaultSectionSize(RowHeight);
     grdAnalysis->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdAnalysis->verticalHeader()->setFixedWidth(LabelColumnWidth);
     grdAnalysis->horizontalHeader()->setFixedHeight(RowHeight + 2);
-    grdAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grdAnalysis->horizontalHeader()->setMinimumSectionSize(FigureColumnWidth);
+    grdAnalysis->horizontalHeader()->setDefaultSectionSize(FigureColumnWidth);
+    grdAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Room for the current lines and the reference's beside them.
+    grdAnalysis->setFixedWidth(LabelColumnWidth + 4 * FigureColumnWidth + 2 * grdAnalysis->frameWidth());
     grdAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdAnalysis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -81,32 +89,34 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     lblPeakDifference = MakeLabel(this, QString());
     lblPeakDifference->setObjectName(QStringLiteral("lblPeakDifference"));
 
+    // The thresholds along the top, the switches and the reference's buttons below, then the texts.
     auto* controls = new QGridLayout;
-    controls->setContentsMargins(6, 2, 6, 2);
-    controls->setVerticalSpacing(2);
-    controls->addWidget(MakeLabel(this, QStringLiteral("Liquidus (℃)")), 0, 0);
-    controls->addWidget(NumLiquidus, 0, 1);
-    controls->addWidget(MakeLabel(this, QStringLiteral("Slope window (s)")), 0, 2);
-    controls->addWidget(NumSlopeWindow, 0, 3);
-    controls->addWidget(MakeLabel(this, QStringLiteral("Soak low (℃)")), 1, 0);
-    controls->addWidget(NumSoakLow, 1, 1);
-    controls->addWidget(MakeLabel(this, QStringLiteral("Soak high (℃)")), 1, 2);
-    controls->addWidget(NumSoakHigh, 1, 3);
-    auto* switches = new QHBoxLayout;
-    switches->addWidget(chkPeaks);
-    switches->addWidget(chkLiquidus);
-    switches->addWidget(chkProfile);
-    controls->addLayout(switches, 2, 0, 1, 4);
-    controls->addWidget(btnReference, 3, 0, 1, 2);
-    controls->addWidget(btnClearReference, 3, 2, 1, 2);
-    controls->addWidget(lblReference, 4, 0, 1, 4);
-    controls->addWidget(lblPeakDifference, 5, 0, 1, 4);
+    controls->setContentsMargins(8, 4, 4, 4);
+    controls->setVerticalSpacing(4);
+    const std::pair<const char*, SpinEdit*> editors[] = {{"Liquidus (℃)", NumLiquidus},
+                                                         {"Soak low (℃)", NumSoakLow},
+                                                         {"Soak high (℃)", NumSoakHigh},
+                                                         {"Slope window (s)", NumSlopeWindow}};
+    int col = 0;
+    for (const auto& [caption, editor] : editors) {
+        controls->addWidget(MakeLabel(this, QString::fromUtf8(caption)), 0, col++, Qt::AlignRight);
+        controls->addWidget(editor, 0, col++);
+    }
+    controls->addWidget(chkPeaks, 1, 0, 1, 2);
+    controls->addWidget(chkLiquidus, 1, 2, 1, 2);
+    controls->addWidget(chkProfile, 1, 4, 1, 2);
+    controls->addWidget(btnReference, 2, 0, 1, 2);
+    controls->addWidget(btnClearReference, 2, 2, 1, 2);
+    controls->addWidget(lblReference, 2, 4, 1, 4);
+    controls->addWidget(lblPeakDifference, 3, 0, 1, 8);
+    controls->setRowStretch(4, 1);
+    controls->setColumnStretch(8, 1);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(grdAnalysis, 1);
-    row->addLayout(controls);
+    row->addWidget(grdAnalysis);
+    row->addLayout(controls, 1);
 
     SetThresholds({});
     ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,9 +33,11 @@ const std::string FixtureJson =
 class AnalyzeCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "analyze-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        // A fresh folder of a random name: the standard library has no portable mkdtemp.
+        std::random_device random;
+        folder =
+            fs::temp_directory_path() / ("analyze-" + std::to_string(random()) + std::to_string(random()));
+        ASSERT_TRUE(fs::create_directory(folder));
     }
     void TearDown() override { fs::remove_all(folder); }
 
