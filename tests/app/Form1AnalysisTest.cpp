@@ -13,6 +13,7 @@
 #include "base/Exception.h"
 #include "curves/CurveFile.h"
 #include "curves/ElapsedTime.h"
+#include "support/MeterSim.h"
 
 #include <qwt_plot_curve.h>
 #include <qwt_plot_marker.h>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,40 @@ TEST_F(Form1AnalysisTest, AReferenceRunIsShownBesideAndNeverSaved) {
     EXPECT_EQ(reference.Curve(0).dataSize(), 0u);
     EXPECT_EQ(form->ts3->grdAnalysis->columnCount(), 2);
     EXPECT_FALSE(form->ts3->btnClearReference->isEnabled());
+}
+
+// A recording of the simulated meter's own profile, fetched into the table and shown as the overlay.
+TEST_F(Form1AnalysisTest, ARecordingOfTheSimulatedMeterIsAnalysedTickByTick) {
+    MeterSim meter({"--speed", "30"});
+    auto form = ShowWindowWithCom1(folder, meter.Path());
+    ASSERT_TRUE(form->MeterPort.IsOpen());
+    form->btnUpLoadClick();
+    const GridModel& grid = form->Grid->Model();
+    EXPECT_EQ(grid.DisplayText(2, grid.Row()), "150") << "the simulator's preheat level";
+    form->ts3->chkProfile->setChecked(true);
+
+    QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    ASSERT_TRUE(form->btnRun->isChecked());
+    for (int tick = 0; tick < 15; ++tick) {
+        form->tmrDataTimer();
+        const CurveAnalysis whole = AnalyzeChart(Chart(*form), form->CurrentAnalysis().Thresholds);
+        const std::vector<AnalysisRow> rows = AnalysisTableRows(whole);
+        for (int row = 0; row < 7; ++row) {
+            for (int col = 0; col < 2; ++col)
+                ASSERT_EQ(Cell(*form, row, col).toStdString(), rows[row].Cells[col])
+                    << tick << ", row " << row;
+        }
+    }
+    QTest::mouseClick(form->btnRun, Qt::LeftButton);
+
+    const LineAnalysis line1 = form->CurrentAnalysis().Lines[0].Figures;
+    ASSERT_TRUE(line1.Peak);
+    EXPECT_GT(*line1.Peak, Chart(*form).PointY(0, 0)) << "the meter heats";
+    EXPECT_EQ(form->AnalysisMarks().PeakMark(0).yValue(), *line1.Peak);
+    const QwtPlotCurve& overlay = form->Overlay().Curve();
+    ASSERT_GE(overlay.dataSize(), 2u);
+    EXPECT_EQ(overlay.sample(0).y(), Chart(*form).PointY(0, 0));
+    EXPECT_EQ(overlay.sample(1).y(), 150);
 }
 
 class ChartZoomTest : public testing::Test {
