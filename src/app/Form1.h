@@ -17,9 +17,9 @@
 class AnalysisPage;
 class ChartAnalysisMarks;
 class ChartView;
+class GridView;
 class ProfileOverlay;
 class ReferenceRun;
-class GridView;
 class SpinEdit;
 class ShadowLabel;
 class ValueDisplay;
@@ -105,7 +105,7 @@ public:
     QFileDialog* dlgOpenFile = nullptr;
     QFileDialog* dlgSaveFile = nullptr;
     AnalysisPage* ts3 = nullptr;
-    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2.
+    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2, ts3 icon 1.
     QList<QIcon> iml1;
 
     QFileDialog& OpenFileDialog();
