@@ -19,7 +19,8 @@ ChartAnalysisMarks::ChartAnalysisMarks(ChartView& chart) {
         const QColor color = ChartView::ChannelColor(channel);
         auto* peak = new QwtPlotMarker();
         peak->setSymbol(new QwtSymbol(QwtSymbol::Diamond, QBrush(Qt::white), QPen(color, 2), QSize(9, 9)));
-        peak->setLabelAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        // Line1's value above its mark, Line2's below, so that close peaks keep both readable.
+        peak->setLabelAlignment((channel == 0 ? Qt::AlignTop : Qt::AlignBottom) | Qt::AlignHCenter);
         peak->setZ(MarkZ);
         peak->attach(&chart);
         peaks[channel] = peak;
