@@ -12,12 +12,27 @@ namespace {
 // Above the lines and the cursor's pointers.
 constexpr double MarkZ = 40;
 
+// A line's peak mark, drawn only while its line is.
+class LinePeakMark : public QwtPlotMarker {
+public:
+    LinePeakMark(const ChartView& chart, int channel) : chart(chart), channel(channel) {}
+    void draw(QPainter* painter, const QwtScaleMap& xMap, const QwtScaleMap& yMap,
+              const QRectF& canvasRect) const override {
+        if (chart.IsChannelVisible(channel))
+            QwtPlotMarker::draw(painter, xMap, yMap, canvasRect);
+    }
+
+private:
+    const ChartView& chart;
+    int channel;
+};
+
 } // namespace
 
 ChartAnalysisMarks::ChartAnalysisMarks(ChartView& chart) {
     for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
         const QColor color = ChartView::ChannelColor(channel);
-        auto* peak = new QwtPlotMarker();
+        auto* peak = new LinePeakMark(chart, channel);
         peak->setSymbol(new QwtSymbol(QwtSymbol::Diamond, QBrush(Qt::white), QPen(color, 2), QSize(9, 9)));
         // Line1's value above its mark, Line2's below, so that close peaks keep both readable.
         peak->setLabelAlignment((channel == 0 ? Qt::AlignTop : Qt::AlignBottom) | Qt::AlignHCenter);

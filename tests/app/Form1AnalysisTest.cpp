@@ -20,6 +20,7 @@
 #include <qwt_scale_div.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -125,6 +126,24 @@ TEST_F(Form1AnalysisTest, PeaksAndLiquidusAreMarkedOnTheChartAndSwitchable) {
     EXPECT_EQ(marks.PeakMark(0).value(), QPointF(DaysFromSeconds(10), 260));
     EXPECT_EQ(marks.PeakMark(0).label().text(), QStringLiteral("260.0℃"));
     EXPECT_EQ(marks.PeakMark(1).value(), QPointF(DaysFromSeconds(40), 240));
+
+    // A hidden line hides its peak mark too: nothing in its colour is left around the peak.
+    const auto lineColourNearPeak = [&form, &marks] {
+        const QImage canvas = form->iPlot1->canvas()->grab().toImage();
+        const QPointF peak = marks.PeakMark(0).value();
+        const int x = qRound(form->iPlot1->canvasMap(QwtPlot::xBottom).transform(peak.x()));
+        const int y = qRound(form->iPlot1->canvasMap(QwtPlot::yLeft).transform(peak.y()));
+        int count = 0;
+        for (int dx = -4; dx <= 4; ++dx) {
+            for (int dy = -1; dy <= 4; ++dy)
+                count += canvas.pixelColor(x + dx, y + dy) == ChartView::ChannelColor(0);
+        }
+        return count;
+    };
+    EXPECT_GT(lineColourNearPeak(), 0);
+    form->chkTrack->setChecked(false);
+    EXPECT_EQ(lineColourNearPeak(), 0);
+    form->chkTrack->setChecked(true);
 
     form->ts3->chkPeaks->setChecked(false);
     EXPECT_FALSE(marks.PeakMark(0).isVisible());
