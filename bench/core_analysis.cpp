@@ -24,8 +24,9 @@ void FillRecording(ChartData& chart, int seconds) {
     }
 }
 
-// Every tick adds a point to each line and updates the analysis, as the window does.
-void BM_AnalysisTickByTick(benchmark::State& state) {
+// Every tick adds a point to each line and updates the analysis, as the window does; with
+// failed polls, every point is made null right after it was added (the analysis sees it both ways).
+void RecordTickByTick(benchmark::State& state, bool failedPolls) {
     const int seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -35,15 +36,33 @@ void BM_AnalysisTickByTick(benchmark::State& state) {
         ChartAnalyzer analyzer;
         state.ResumeTiming();
         for (int second = 1; second <= seconds; ++second) {
-            for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
-                chart.AddPoint(channel, DaysFromSeconds(second), Temperature(second, channel));
-            analyzer.Update(chart);
+            for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+                const int index =
+                    chart.AddPoint(channel, DaysFromSeconds(second), Temperature(second, channel));
+                analyzer.Update(chart);
+                if (failedPolls) {
+                    chart.SetPointNull(channel, index, true);
+                    analyzer.Update(chart);
+                }
+            }
             benchmark::DoNotOptimize(analyzer.Result());
         }
     }
     state.SetItemsProcessed(state.iterations() * seconds * ChartData::ChannelCount);
 }
+
+void BM_AnalysisTickByTick(benchmark::State& state) {
+    RecordTickByTick(state, false);
+}
 BENCHMARK(BM_AnalysisTickByTick)
+    ->RangeMultiplier(10)
+    ->Range(10'000, 1'000'000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_AnalysisTickByTickFailedPolls(benchmark::State& state) {
+    RecordTickByTick(state, true);
+}
+BENCHMARK(BM_AnalysisTickByTickFailedPolls)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);

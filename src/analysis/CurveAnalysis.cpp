@@ -30,7 +30,7 @@ CurveAnalysis AnalyzeChart(const ChartData& chart, const AnalysisThresholds& thr
 ChartAnalyzer::ChartAnalyzer(const AnalysisThresholds& thresholds) : thresholds(thresholds) {
     const ChartData names;
     for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
-        channels.push_back({LineAnalyzer(thresholds), names.ChannelTitle(channel), 0, {}});
+        channels.push_back({LineAnalyzer(thresholds), names.ChannelTitle(channel), 0, {}, {}});
 }
 
 void ChartAnalyzer::SetThresholds(const AnalysisThresholds& newThresholds) {
@@ -38,6 +38,7 @@ void ChartAnalyzer::SetThresholds(const AnalysisThresholds& newThresholds) {
     for (Channel& channel : channels) {
         channel.Analyzer = LineAnalyzer(thresholds);
         channel.Taken = 0;
+        channel.Figures = {};
     }
 }
 
@@ -45,15 +46,22 @@ void ChartAnalyzer::Update(const ChartData& chart) {
     for (int index = 0; index < ChartData::ChannelCount; ++index) {
         Channel& channel = channels[static_cast<std::size_t>(index)];
         const std::vector<ChartPoint>& points = chart.Points(index);
-        if (points.size() < channel.Taken ||
+        if (points.size() <= channel.Taken ||
             (channel.Taken > 0 && !SamePoint(points[channel.Taken - 1], channel.LastTaken))) {
             channel.Analyzer.Reset();
             channel.Taken = 0;
         }
-        for (; channel.Taken < points.size(); ++channel.Taken)
+        if (points.empty()) {
+            channel.Figures = channel.Analyzer.Result();
+            continue;
+        }
+        for (; channel.Taken + 1 < points.size(); ++channel.Taken)
             channel.Analyzer.Add(points[channel.Taken]);
         if (channel.Taken > 0)
             channel.LastTaken = points[channel.Taken - 1];
+        LineAnalyzer withNewest = channel.Analyzer;
+        withNewest.Add(points.back());
+        channel.Figures = withNewest.Result();
     }
 }
 
@@ -61,7 +69,7 @@ CurveAnalysis ChartAnalyzer::Result() const {
     CurveAnalysis analysis;
     analysis.Thresholds = thresholds;
     for (const Channel& channel : channels)
-        analysis.Lines.push_back({channel.Name, channel.Analyzer.Result()});
+        analysis.Lines.push_back({channel.Name, channel.Figures});
     CompareLines(analysis);
     return analysis;
 }

@@ -24,9 +24,10 @@ struct CurveAnalysis {
 CurveAnalysis AnalyzeChart(const ChartData& chart, const AnalysisThresholds& thresholds);
 
 // Keeps a chart's analysis up to date as points are appended: Update takes in only the
-// points added since the last call. A channel that has fewer points than before, or whose
-// last analysed point has changed (a point made null right after it was added), is
-// analysed again from its start.
+// points added since the last call. The newest point of each line is held back and only
+// looked at for the result, so that a point made null right after it was added (a failed
+// poll) costs no more than any other. A line that has fewer points than were taken in, or
+// whose last taken point has changed, is analysed again from its start.
 class ChartAnalyzer {
 public:
     explicit ChartAnalyzer(const AnalysisThresholds& thresholds = {});
@@ -39,10 +40,11 @@ public:
 
 private:
     struct Channel {
-        LineAnalyzer Analyzer;
+        LineAnalyzer Analyzer; // every point but the newest
         std::string Name;
         std::size_t Taken = 0;
         ChartPoint LastTaken;
+        LineAnalysis Figures; // with the newest point
     };
 
     AnalysisThresholds thresholds;
