@@ -212,6 +212,21 @@ TEST(ChartAnalyzerTest, StartsAgainAfterTheLinesWereCleared) {
     EXPECT_EQ(analyzer.Result().Lines[0].Figures.Points, 2);
 }
 
+// Another file loaded in one go: the analyzer sees more points than before, but not the same ones.
+TEST(ChartAnalyzerTest, NoticesLinesReplacedWithoutSeeingThemEmpty) {
+    ChartData chart;
+    ChartAnalyzer analyzer;
+    for (int second = 1; second <= 3; ++second)
+        chart.AddPoint(0, DaysFromSeconds(second), 250);
+    analyzer.Update(chart);
+    chart.ClearPoints(0);
+    for (int second = 1; second <= 5; ++second)
+        chart.AddPoint(0, DaysFromSeconds(second), 100 + second);
+    analyzer.Update(chart);
+    ExpectSameAnalysis(analyzer.Result(), AnalyzeChart(chart, {}));
+    EXPECT_EQ(analyzer.Result().Lines[0].Figures.Peak, 105);
+}
+
 TEST(ChartAnalyzerTest, NewThresholdsAnalyseEveryPointAgain) {
     ChartData chart;
     ChartAnalyzer analyzer;
