@@ -45,7 +45,7 @@ void ChartAnalyzer::SetThresholds(const AnalysisThresholds& newThresholds) {
 void ChartAnalyzer::Update(const ChartData& chart) {
     for (int index = 0; index < ChartData::ChannelCount; ++index) {
         Channel& channel = channels[static_cast<std::size_t>(index)];
-        const std::vector<ChartPoint>& points = chart.Points(index);
+        const ChartPointStore& points = chart.Points(index);
         if (points.size() <= channel.Taken ||
             (channel.Taken > 0 && !SamePoint(points[channel.Taken - 1], channel.LastTaken))) {
             channel.Analyzer.Reset();

@@ -33,7 +33,7 @@ struct Sample {
 };
 
 // The line's runs of consecutive usable points, with the rules AnalyzeLine states.
-std::vector<std::vector<Sample>> SplitIntoRuns(const std::vector<ChartPoint>& points) {
+std::vector<std::vector<Sample>> SplitIntoRuns(const ChartPointStore& points) {
     std::vector<std::vector<Sample>> runs(1);
     bool anyTime = false;
     double latestTime = 0;
@@ -75,7 +75,7 @@ double AnalysisSeconds(double days) {
     return std::round(days * 86400.0 * 1000.0) / 1000.0;
 }
 
-LineAnalysis AnalyzeLine(const std::vector<ChartPoint>& points, const AnalysisThresholds& thresholds) {
+LineAnalysis AnalyzeLine(const ChartPointStore& points, const AnalysisThresholds& thresholds) {
     LineAnalysis result;
     const std::vector<std::vector<Sample>> runs = SplitIntoRuns(points);
 

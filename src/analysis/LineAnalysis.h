@@ -42,7 +42,7 @@ double AnalysisSeconds(double days);
 // Analyses a whole line at once. Null points, and points whose Y is no finite number,
 // split the line: nothing is interpolated across them. A point whose time lies before an
 // earlier point's (only a hand-edited file has one) is left out and splits the line too.
-LineAnalysis AnalyzeLine(const std::vector<ChartPoint>& points, const AnalysisThresholds& thresholds);
+LineAnalysis AnalyzeLine(const ChartPointStore& points, const AnalysisThresholds& thresholds);
 
 // The same analysis fed one point at a time, as a recording grows: each point costs
 // constant time, amortised over the line.

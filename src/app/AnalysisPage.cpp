@@ -8,9 +8,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableWidget>
 
 #include <cmath>
@@ -36,8 +36,10 @@ QCheckBox* MakeSwitch(QWidget* parent, const char* name, const QString& text, bo
     return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QStyle::StandardPixmap icon) {
-    auto* button = new QPushButton(parent->style()->standardIcon(icon), text, parent);
+// With one of the program's own icons (":/icons/<name>.svg").
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const char* icon) {
+    auto* button =
+        new QPushButton(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), text, parent);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     return button;
@@ -80,10 +82,8 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     chkPeaks = MakeSwitch(this, "chkPeaks", QStringLiteral("Mark peaks"), true);
     chkLiquidus = MakeSwitch(this, "chkLiquidus", QStringLiteral("Liquidus line"), true);
     chkProfile = MakeSwitch(this, "chkProfile", QStringLiteral("Show profile"), false);
-    btnReference =
-        MakeButton(this, "btnReference", QStringLiteral("Reference…"), QStyle::SP_DialogOpenButton);
-    btnClearReference = MakeButton(this, "btnClearReference", QStringLiteral("Clear reference"),
-                                   QStyle::SP_DialogDiscardButton);
+    btnReference = MakeButton(this, "btnReference", QStringLiteral("Reference…"), "open");
+    btnClearReference = MakeButton(this, "btnClearReference", QStringLiteral("Clear reference"), "close");
     lblReference = MakeLabel(this, QString());
     lblReference->setObjectName(QStringLiteral("lblReference"));
     lblPeakDifference = MakeLabel(this, QString());

@@ -23,8 +23,8 @@ struct At {
     double Y;
 };
 
-std::vector<ChartPoint> Line(const std::vector<At>& samples) {
-    std::vector<ChartPoint> points;
+ChartPointStore Line(const std::vector<At>& samples) {
+    ChartPointStore points;
     for (const At& sample : samples)
         points.push_back(
             {DaysFromSeconds(sample.Seconds), std::isnan(sample.Y) ? 0 : sample.Y, std::isnan(sample.Y)});
