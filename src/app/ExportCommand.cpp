@@ -1,11 +1,16 @@
 #include "app/ExportCommand.h"
 
+#include "analysis/AnalysisSettings.h"
+#include "analysis/CurveAnalysis.h"
+#include "app/AppFiles.h"
+
 #include "app/ChartPictures.h"
 #include "app/ChartView.h"
 #include "app/DesignFonts.h"
 #include "app/RunReportPdf.h"
 #include "base/Exception.h"
 #include "base/FormatSettings.h"
+#include "base/IniFile.h"
 #include "curves/ChartData.h"
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
@@ -146,6 +151,12 @@ int ExportCsv(const Request& request) {
     return Succeeded([&] { SaveCsvFile(chart, request.out); }) ? 0 : ExitFailed;
 }
 
+// The file's analysis with the thresholds of the settings file, as the window shows it.
+CurveAnalysis ReportAnalysis(const ChartData& chart) {
+    const IniFile settings(AppFiles::ForThisExecutable().SettingsFile);
+    return AnalyzeChart(chart, ReadAnalysisThresholds(settings));
+}
+
 // The picture or the report of the chart.
 void SaveRendered(ChartView& chart, const Request& request) {
     if (request.mode == Mode::Png)
@@ -153,7 +164,8 @@ void SaveRendered(ChartView& chart, const Request& request) {
     else if (request.mode == Mode::Svg)
         SaveChartSvg(chart, request.out, request.size);
     else
-        SaveRunReportPdf(chart, RunReportOf(request.in, nullptr, -1), request.out);
+        SaveRunReportPdf(chart, RunReportOf(request.in, ReportAnalysis(chart.Data()), nullptr, -1),
+                         request.out);
 }
 
 int Render(const Request& request, int& argc, char* argv[]) {

@@ -130,7 +130,7 @@ void TForm1::btnSaveFileClick() {
         SaveChartSvg(*iPlot1, path);
         break;
     case SaveFormat::PdfReport:
-        SaveRunReportPdf(*iPlot1, RunReportOf(CurveFileShown, &Grid->Model(), Grid->Model().Row()), path);
+        SaveRunReportPdf(*iPlot1, RunReportOf(CurveFileShown, CurrentAnalysis(), &Grid->Model(), Grid->Model().Row()), path);
         break;
     }
 }

@@ -12,10 +12,13 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -58,32 +61,44 @@ double TableHeight(const ReportTable& table, double line) {
     return line * double(table.Rows.size() + 1);
 }
 
-std::size_t ColumnCount(const ReportTable& table) {
-    std::size_t columns = 0;
-    for (const auto& row : table.Rows)
-        columns = std::max(columns, row.size());
-    return columns;
+// The width each column's texts ask for (the head row is bold); the last column widens so
+// that the caption fits above the table.
+std::vector<double> ColumnWidths(const ReportTable& table, QPaintDevice* device, double padding) {
+    const QFontMetricsF plain(FontOf(TablePoints, false), device);
+    const QFontMetricsF bold(FontOf(TablePoints, true), device);
+    std::vector<double> widths;
+    for (std::size_t r = 0; r < table.Rows.size(); ++r)
+        for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
+            widths.resize(std::max(widths.size(), c + 1), 0.0);
+            const double text = (r == 0 ? bold : plain).horizontalAdvance(Text(table.Rows[r][c]));
+            widths[c] = std::max(widths[c], text + 2 * padding);
+        }
+    if (widths.empty())
+        widths.push_back(0.0);
+    const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+    widths.back() += std::max(0.0, bold.horizontalAdvance(Text(table.Caption)) - total);
+    return widths;
 }
 
-// The caption above a grid of cells; the first column (the row heads) is twice as wide.
-void DrawTable(QPainter& painter, const QRectF& area, const ReportTable& table, double line) {
+// The caption above a grid of cells; the row heads left-aligned, the rest centred.
+void DrawTable(QPainter& painter, const QPointF& topLeft, const std::vector<double>& widths,
+               const ReportTable& table, double line, double padding) {
+    const double width = std::accumulate(widths.begin(), widths.end(), 0.0);
     painter.setFont(FontOf(TablePoints, true));
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(topLeft.x(), topLeft.y(), width, line), Qt::AlignLeft | Qt::AlignVCenter,
                      Text(table.Caption));
-    const std::size_t columns = ColumnCount(table);
-    const double unit = area.width() / double(columns + 1);
-    const double padding = line * 0.2;
     for (std::size_t r = 0; r < table.Rows.size(); ++r) {
         painter.setFont(FontOf(TablePoints, r == 0));
-        const double top = area.top() + line * double(r + 1);
-        for (std::size_t c = 0; c < columns; ++c) {
-            const double left = area.left() + (c == 0 ? 0 : unit * double(c + 1));
-            const QRectF cell(left, top, c == 0 ? 2 * unit : unit, line);
+        const double top = topLeft.y() + line * double(r + 1);
+        double left = topLeft.x();
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const QRectF cell(left, top, widths[c], line);
             painter.drawRect(cell);
             if (c < table.Rows[r].size())
                 painter.drawText(cell.adjusted(padding, 0, -padding, 0),
                                  (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
                                  Text(table.Rows[r][c]));
+            left += widths[c];
         }
     }
 }
@@ -96,13 +111,16 @@ void DrawReport(QPainter& painter, const QRectF& page, ChartView& chart, const R
 
     painter.setFont(FontOf(TablePoints, false));
     const double tableLine = painter.fontMetrics().height() * 1.5;
+    const double padding = tableLine * 0.3;
+    const double gap = headerLine * GapLines;
     double tablesHeight = 0;
-    std::size_t tableColumns = 0;
+    double tablesWidth = gap * double(report.Tables.size() > 0 ? report.Tables.size() - 1 : 0);
+    std::vector<std::vector<double>> widths;
     for (const ReportTable& table : report.Tables) {
         tablesHeight = std::max(tablesHeight, TableHeight(table, tableLine));
-        tableColumns += ColumnCount(table) + 1;
+        widths.push_back(ColumnWidths(table, painter.device(), padding));
+        tablesWidth += std::accumulate(widths.back().begin(), widths.back().end(), 0.0);
     }
-    const double gap = headerLine * GapLines;
     const double chartTop = page.top() + headerLine + gap;
     const double chartBottom = page.bottom() - (tablesHeight > 0 ? tablesHeight + gap : 0);
 
@@ -116,25 +134,29 @@ void DrawReport(QPainter& painter, const QRectF& page, ChartView& chart, const R
         RenderChart(chart, painter, QRectF(QPointF(page.left(), chartTop), fitted), onScreen);
     }
 
-    // The tables side by side along the page's width, each as wide as its columns ask.
+    // The tables side by side, each as wide as its texts ask, narrowed together when the
+    // page is too narrow for them.
+    const double scale = tablesWidth > page.width() ? page.width() / tablesWidth : 1.0;
     double left = page.left();
-    const double columnWidth =
-        (page.width() - gap * double(report.Tables.size())) / double(std::max<std::size_t>(tableColumns, 1));
     painter.setPen(QPen(Qt::black, 0));
-    for (const ReportTable& table : report.Tables) {
-        const double width = columnWidth * double(ColumnCount(table) + 1);
-        DrawTable(painter, QRectF(left, page.bottom() - tablesHeight, width, tablesHeight), table, tableLine);
-        left += width + gap;
+    for (std::size_t t = 0; t < report.Tables.size(); ++t) {
+        for (double& width : widths[t])
+            width *= scale;
+        DrawTable(painter, QPointF(left, page.bottom() - tablesHeight), widths[t], report.Tables[t],
+                  tableLine, padding * scale);
+        left += std::accumulate(widths[t].begin(), widths[t].end(), 0.0) + gap * scale;
     }
 }
 
 } // namespace
 
-RunReport RunReportOf(const std::string& curveFile, const GridModel* grid, int row) {
+RunReport RunReportOf(const std::string& curveFile, const CurveAnalysis& analysis, const GridModel* grid,
+                      int row) {
     RunReport report;
     report.ProgramName = ApplicationTitle.toStdString();
     report.RunTime = RunTimeOf(curveFile);
     report.CurveFileName = std::string(FileNameOf(curveFile));
+    report.Tables.push_back(AnalysisReportTable(analysis));
     if (grid != nullptr) {
         report.ProfileName = ProfileName(*grid, row);
         if (auto profile = ProfileSegmentsTable(*grid, row))

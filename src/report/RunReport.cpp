@@ -1,5 +1,6 @@
 #include "report/RunReport.h"
 
+#include "analysis/AnalysisReport.h"
 #include "base/FileNameText.h"
 #include "profile/GridModel.h"
 #include "profile/ProfileColumns.h"
@@ -89,6 +90,22 @@ std::optional<ReportTable> ProfileSegmentsTable(const GridModel& grid, int row) 
         table.Rows[1].push_back(CellText(grid, RateColumn(segment), row));
         table.Rows[2].push_back(CellText(grid, LevelColumn(segment), row));
         table.Rows[3].push_back(CellText(grid, TimeColumn(segment), row));
+    }
+    return table;
+}
+
+ReportTable AnalysisReportTable(const CurveAnalysis& analysis) {
+    ReportTable table;
+    table.Caption = "Analysis: " + ThresholdsText(analysis.Thresholds);
+    std::vector<AnalysisRow> rows = AnalysisTableRows(analysis);
+    AnalysisRow heads{"", {}};
+    for (const auto& line : analysis.Lines)
+        heads.Cells.push_back(line.Name);
+    rows.insert(rows.begin(), heads);
+    rows.push_back(PeakDifferenceRow(analysis));
+    for (AnalysisRow& row : rows) {
+        row.Cells.insert(row.Cells.begin(), std::move(row.Label));
+        table.Rows.push_back(std::move(row.Cells));
     }
     return table;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class GridModel;
+struct CurveAnalysis;
 
 // A table of texts for the report; Rows[0] holds the column heads.
 struct ReportTable {
@@ -43,6 +44,10 @@ std::string ReportHeaderLine(const RunReport& report);
 // The eight segments of the grid's profile row as a small table: a column per segment,
 // the rows rate, level and time as the grid shows them; none when the row is no profile row.
 std::optional<ReportTable> ProfileSegmentsTable(const GridModel& grid, int row);
+
+// The analysis as a table: a column per line, a row per figure and the peak difference, the
+// thresholds in its caption.
+ReportTable AnalysisReportTable(const CurveAnalysis& analysis);
 
 // The line name of the grid's row; empty when the row is no profile row.
 std::string ProfileName(const GridModel& grid, int row);

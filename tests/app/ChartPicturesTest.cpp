@@ -2,6 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "ExportChecks.h"
+#include "analysis/CurveAnalysis.h"
 #include "app/ChartCursor.h"
 #include "app/ChartView.h"
 #include "app/RunReportPdf.h"
@@ -114,12 +115,15 @@ protected:
         return QString::fromStdString(path);
     }
 
+    // The chart's analysis at the default thresholds.
+    CurveAnalysis Analysis() const { return AnalyzeChart(chart.Data(), AnalysisThresholds{}); }
+
     GridModel grid;
 };
 
 TEST_F(RunReportPdfTest, OneA4LandscapePageWithHeaderChartAndProfile) {
     folder.Write("2026-12-13_04-40-38.Ps", "");
-    const RunReport report = RunReportOf(folder.File("2026-12-13_04-40-38.Ps"), &grid, 1);
+    const RunReport report = RunReportOf(folder.File("2026-12-13_04-40-38.Ps"), Analysis(), &grid, 1);
     const QString pdf = SavedReport(report);
 
     const QString info = PdfInfo(pdf);
@@ -139,10 +143,23 @@ TEST_F(RunReportPdfTest, OneA4LandscapePageWithHeaderChartAndProfile) {
         expectedRates << QString::fromStdString(grid.DisplayText(3 * segment - 2, 1));
     EXPECT_EQ(rates.section(QLatin1Char(')'), 1).simplified(), expectedRates.join(QLatin1Char(' ')));
     EXPECT_FALSE(text.contains(QStringLiteral("Value X"))) << "no cursor hint";
+
+    // The analysis table: Line1 rises 0.8 ℃ a second from 25.8 to its peak of 265 at 300 s, so
+    // it is above the liquidus of 217 from 240 s on.
+    const QString analysis = text.section(QStringLiteral("Analysis: "), 1);
+    EXPECT_TRUE(analysis.startsWith(QStringLiteral("Liquidus 217"))) << text.toStdString();
+    const auto rowOf = [&](const QString& label) {
+        return analysis.section(label, 1).section(QLatin1Char('\n'), 0, 0).simplified();
+    };
+    EXPECT_TRUE(rowOf(QString::fromUtf8("Peak (℃)")).startsWith(QStringLiteral("265.0 ")))
+        << text.toStdString();
+    EXPECT_TRUE(rowOf(QStringLiteral("Time above liquidus (s)")).startsWith(QStringLiteral("60.0 ")))
+        << text.toStdString();
+    EXPECT_TRUE(analysis.contains(QStringLiteral("Peak difference"))) << text.toStdString();
 }
 
 TEST_F(RunReportPdfTest, TheChartIsDrawnAsVectors) {
-    const QString pdf = SavedReport(RunReportOf("", &grid, 1));
+    const QString pdf = SavedReport(RunReportOf("", Analysis(), &grid, 1));
     EXPECT_EQ(PdfImageCount(pdf), 0);
     const QImage page = PdfPage(pdf, 100);
     EXPECT_GT(page.width(), page.height());
@@ -152,7 +169,8 @@ TEST_F(RunReportPdfTest, TheChartIsDrawnAsVectors) {
 }
 
 TEST_F(RunReportPdfTest, TheRunTimeComesFromTheArchiveNameElseTheFileElseNow) {
-    EXPECT_EQ(RunReportOf("/runs/2025-06-30_23-59-01.Ps", nullptr, -1).RunTime, "2025-06-30 23:59:01");
+    EXPECT_EQ(RunReportOf("/runs/2025-06-30_23-59-01.Ps", Analysis(), nullptr, -1).RunTime,
+              "2025-06-30 23:59:01");
 
     folder.Write("run.Ps", "");
     QFile file(QString::fromStdString(folder.File("run.Ps")));
@@ -160,21 +178,21 @@ TEST_F(RunReportPdfTest, TheRunTimeComesFromTheArchiveNameElseTheFileElseNow) {
     ASSERT_TRUE(
         file.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)), QFileDevice::FileModificationTime));
     file.close();
-    const RunReport saved = RunReportOf(folder.File("run.Ps"), nullptr, -1);
+    const RunReport saved = RunReportOf(folder.File("run.Ps"), Analysis(), nullptr, -1);
     EXPECT_EQ(saved.RunTime, "2024-02-29 08:09:10");
     EXPECT_EQ(saved.CurveFileName, "run.Ps");
     EXPECT_EQ(saved.ProfileName, "");
-    EXPECT_TRUE(saved.Tables.empty());
+    ASSERT_EQ(saved.Tables.size(), 1u) << "the analysis only";
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const RunReport recorded = RunReportOf("", &grid, 1);
+    const RunReport recorded = RunReportOf("", Analysis(), &grid, 1);
     const QDateTime at =
         QDateTime::fromString(QString::fromStdString(recorded.RunTime), "yyyy-MM-dd HH:mm:ss");
     EXPECT_GE(at, before.addMSecs(-before.time().msec()));
     EXPECT_LE(at, QDateTime::currentDateTime());
     EXPECT_EQ(recorded.CurveFileName, "");
     EXPECT_EQ(recorded.ProfileName, "Meter Data  ");
-    ASSERT_EQ(recorded.Tables.size(), 1u);
+    ASSERT_EQ(recorded.Tables.size(), 2u) << "the analysis and the profile";
 }
 
 } // namespace

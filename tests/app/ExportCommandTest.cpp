@@ -82,6 +82,7 @@ TEST_F(ExportCommandTest, TheReportNamesTheFileAndItsRunTime) {
     const QString text = PdfText(Out("run.pdf"));
     EXPECT_TRUE(text.contains("Run 2026-03-04 05:06:07")) << text.toStdString();
     EXPECT_TRUE(text.contains("File 2026-03-04_05-06-07.Ps")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Analysis: Liquidus 217")) << text.toStdString();
     EXPECT_EQ(PdfImageCount(Out("run.pdf")), 0);
 }
 

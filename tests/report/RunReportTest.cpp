@@ -1,5 +1,7 @@
 #include "report/RunReport.h"
 
+#include "analysis/CurveAnalysis.h"
+#include "curves/ChartData.h"
 #include "profile/GridFile.h"
 #include "profile/GridModel.h"
 #include "profile/ProfileLayout.h"
@@ -84,6 +86,25 @@ TEST_F(ProfileTable, AGridWithFewerColumnsLeavesTheMissingSegmentsEmpty) {
     EXPECT_EQ(table->Rows[1][2], grid.DisplayText(4, 1));
     EXPECT_EQ(table->Rows[1][3], "");
     EXPECT_EQ(table->Rows[3][8], "");
+}
+
+// Line1 climbs 10 ℃ a second from 200 to 230 and Line2 stays at 100: a column per line, a row
+// per figure with the peak difference last, and the thresholds in the caption.
+TEST(AnalysisReport, TheTableHasAColumnPerLineAndEndsWithThePeakDifference) {
+    ChartData chart;
+    for (int second = 0; second <= 3; ++second) {
+        chart.AddPoint(0, second / 86400.0, 200 + 10 * second);
+        chart.AddPoint(1, second / 86400.0, 100);
+    }
+    const ReportTable table = AnalysisReportTable(AnalyzeChart(chart, AnalysisThresholds{}));
+    EXPECT_EQ(table.Caption.rfind("Analysis: Liquidus 217 ", 0), 0u) << table.Caption;
+    ASSERT_EQ(table.Rows.size(), 9u);
+    EXPECT_EQ(table.Rows[0], (std::vector<std::string>{"", "Line1", "Line2"}));
+    EXPECT_EQ(table.Rows[1], (std::vector<std::string>{"Peak (℃)", "230.0", "100.0"}));
+    // Above 217 from 1.7 s to 3 s.
+    EXPECT_EQ(table.Rows[4], (std::vector<std::string>{"Time above liquidus (s)", "1.3", "0.0"}));
+    EXPECT_EQ(table.Rows[8].front().rfind("Peak difference", 0), 0u);
+    EXPECT_EQ(table.Rows[8].back(), "130.0");
 }
 
 } // namespace
