@@ -18,7 +18,10 @@ constexpr std::size_t FileBlockSize = 256 * 1024;
 void ReadFileInBlocks(const std::string& path, const std::function<bool(std::string_view)>& consume);
 
 // Writes the text to a new file beside the target and renames it over the target only
-// once everything is on disk, so a failed write never damages an existing file.
+// once everything is on disk, so a failed write never damages an existing file. A link at
+// path is followed: the file it points to is replaced (in its own folder) and keeps its
+// permission bits. An existing file that this process may not write is refused, as opening
+// it for writing would be.
 // "Cannot create file <path>" when the file cannot be created or replaced,
 // "Cannot write file <path>" when writing fails part of the way.
 void ReplaceFileContents(const std::string& path, std::string_view text);

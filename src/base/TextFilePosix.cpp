@@ -74,6 +74,39 @@ ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
     }
 }
 
+// Linux's own limit on links followed in one path.
+constexpr int MaxLinkHops = 40;
+
+// The file that writing to path reaches: a symbolic link at path (or a chain of them) is
+// followed, so that saving replaces the file it points to and the link stays a link. A
+// relative link counts from the folder that holds it. A path that is no link comes back as it is.
+bool FollowLinks(const std::string& path, std::string& target) {
+    target = path;
+    for (int hop = 0; hop < MaxLinkHops; ++hop) {
+        struct stat link {};
+        if (::lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return true;
+        // A link's size is its text's length (0 for some kernel-made links, which hold a path).
+        std::string pointsTo(link.st_size > 0 ? static_cast<std::size_t>(link.st_size) : 4096, '\0');
+        const ssize_t length = ::readlink(target.c_str(), pointsTo.data(), pointsTo.size());
+        if (length < 0)
+            return false;
+        pointsTo.resize(static_cast<std::size_t>(length));
+        const std::size_t folderEnd = target.rfind('/');
+        if (pointsTo.empty() || pointsTo[0] == '/' || folderEnd == std::string::npos)
+            target = pointsTo;
+        else
+            target = target.substr(0, folderEnd + 1) + pointsTo;
+    }
+    return false;
+}
+
+// Replacing a file is writing to it: refused, as opening it for writing would be, when the
+// file exists and this process may not write it, even though its folder would allow the rename.
+bool MayReplace(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
+}
+
 } // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -114,22 +147,25 @@ void ReadFileInBlocks(const std::string& path, const std::function<bool(std::str
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view text) {
+    std::string target;
+    if (!FollowLinks(path, target) || !MayReplace(target))
+        throw EFileError("Cannot create file " + path);
     std::string temporaryPath;
-    FileDescriptor file(CreateTemporaryBeside(path, temporaryPath));
+    FileDescriptor file(CreateTemporaryBeside(target, temporaryPath));
     if (file.Get() < 0)
         throw EFileError("Cannot create file " + path);
 
-    // A replaced file keeps its permissions.
+    // A replaced file keeps its permission bits.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(file.Get(), existing.st_mode & 07777);
+    const bool keptMode = ::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
+                          ::fchmod(file.Get(), existing.st_mode & 07777) == 0;
 
-    const bool written = WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
+    const bool written = keptMode && WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
     if (!file.Close() || !written) {
         ::unlink(temporaryPath.c_str());
         throw EFileError("Cannot write file " + path);
     }
-    if (::rename(temporaryPath.c_str(), path.c_str()) != 0) {
+    if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {
         ::unlink(temporaryPath.c_str());
         throw EFileError("Cannot create file " + path);
     }

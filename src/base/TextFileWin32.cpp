@@ -81,6 +81,10 @@ void ReadFileInBlocks(const std::string& path, const std::function<bool(std::str
 
 void ReplaceFileContents(const std::string& path, std::string_view text) {
     const std::wstring target = Widen(path);
+    // A read-only file is refused, as opening it for writing would be.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        throw EFileError("Cannot create file " + path);
     std::wstring temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
