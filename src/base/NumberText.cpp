@@ -4,8 +4,11 @@
 #include "base/Exception.h"
 #include "base/FormatSettings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -17,11 +20,86 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A number text's magnitude in decimal: 0.digits x 10^exponent, without leading or trailing
+// zeros in digits. Expects a text that from_chars has read whole; a huge exponent saturates.
+struct DecimalMagnitude {
+    std::string digits;
+    long long exponent = 0;
+};
+
+DecimalMagnitude MagnitudeOf(std::string_view number) {
+    constexpr long long Saturated = 1'000'000'000'000LL;
+    DecimalMagnitude magnitude;
+    std::size_t i = (!number.empty() && number[0] == '-') ? 1 : 0;
+    long long integerDigits = 0;
+    bool afterPoint = false;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.') {
+            afterPoint = true;
+        } else if (magnitude.digits.empty() && number[i] == '0') {
+            if (afterPoint)
+                --integerDigits; // a zero right after the point shifts the first digit down
+        } else {
+            magnitude.digits += number[i];
+            if (!afterPoint)
+                ++integerDigits;
+        }
+    }
+    long long exponent = 0;
+    bool negativeExponent = false;
+    if (i < number.size()) {
+        ++i;
+        if (i < number.size() && (number[i] == '-' || number[i] == '+'))
+            negativeExponent = number[i++] == '-';
+        for (; i < number.size(); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), Saturated);
+    }
+    magnitude.exponent = integerDigits + (negativeExponent ? -exponent : exponent);
+    while (!magnitude.digits.empty() && magnitude.digits.back() == '0')
+        magnitude.digits.pop_back();
+    return magnitude;
+}
+
+// Whether the magnitude is at most the rounded decimal (both as 0.digits x 10^exponent).
+bool AtMost(const DecimalMagnitude& magnitude, const RoundedDecimal& limit) {
+    if (magnitude.exponent != limit.exponent)
+        return magnitude.exponent < limit.exponent;
+    const std::string limitDigits(limit.digits.data(), static_cast<std::size_t>(limit.count));
+    const std::size_t length = std::max(magnitude.digits.size(), limitDigits.size());
+    std::string padded = magnitude.digits;
+    std::string paddedLimit = limitDigits;
+    padded.resize(length, '0');
+    paddedLimit.resize(length, '0');
+    return padded <= paddedLimit;
+}
+
+// A text beyond a double's range. Below the smallest subnormal it reads as a zero of its sign,
+// the nearest value, as strtod gives it. Above the largest double, up to that double's own
+// 15-digit text (1.79769313486232E308, which the writer produces for it), it reads as the largest
+// double, so that every text the program writes reads back. Anything larger is no number.
+bool ReadBeyondRange(std::string_view number, double& value) {
+    static const RoundedDecimal largestText = RoundHalfUp(std::numeric_limits<double>::max());
+    const bool negative = number[0] == '-';
+    const DecimalMagnitude magnitude = MagnitudeOf(number);
+    if (magnitude.exponent <= 0) {
+        value = negative ? -0.0 : 0.0;
+        return true;
+    }
+    if (!AtMost(magnitude, largestText))
+        return false;
+    value = negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    return true;
+}
+
 // The whole text as from_chars reads it (a '.' separator).
 bool ParseWithPoint(std::string_view number, double& value) {
     const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ptr != number.data() + number.size())
+        return false;
     // Out of the range of a double: from_chars reports it and leaves value unchanged.
-    return result.ec == std::errc() && result.ptr == number.data() + number.size();
+    if (result.ec == std::errc::result_out_of_range)
+        return ReadBeyondRange(number, value);
+    return result.ec == std::errc();
 }
 
 // from_chars reads '.' only, so the user's separator becomes one in a copy.

@@ -57,13 +57,33 @@ int CodeOf(CellType type) {
     return CodeEmpty;
 }
 
-// The shortest decimal text that reads back as the same single, laid out by the program's number rule.
-std::string SingleText(float value) {
+// The shortest decimal that reads back as the same single, as a double.
+double ShortestSingleDecimal(float value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     double shortest = 0;
     std::from_chars(buffer, result.ptr, shortest);
-    return FloatToText(shortest);
+    return shortest;
+}
+
+// The shortest decimal text that reads back as the same single, laid out by the program's number rule.
+std::string SingleText(float value) {
+    return FloatToText(ShortestSingleDecimal(value));
+}
+
+// A number read for a single. The largest single is written as 3.4028235E38, a little above it;
+// numbers above the largest single up to that text read as the largest single, so that every
+// written single reads back. False for anything larger.
+bool ReadSingle(double number, float& value) {
+    constexpr float largest = std::numeric_limits<float>::max();
+    static const double largestText = ShortestSingleDecimal(largest);
+    if (std::fabs(number) > largestText)
+        return false;
+    if (std::fabs(number) > largest)
+        value = std::signbit(number) ? -largest : largest;
+    else
+        value = static_cast<float>(number);
+    return true;
 }
 
 // The shortest decimal text that reads back as the same double, with the user's separator.
@@ -241,10 +261,11 @@ CellValue ParseTypedValue(std::string_view text, const std::string& exportTag) {
         return CellValue::FromByte(*value);
     }
     case CodeSingle: {
-        const auto value = TryTextToFloat(body);
-        if (!value || std::fabs(*value) > std::numeric_limits<float>::max())
+        const auto number = TryTextToFloat(body);
+        float value = 0;
+        if (!number || !ReadSingle(*number, value))
             Fail(body, "single-precision floating point");
-        return CellValue::FromSingle(static_cast<float>(*value));
+        return CellValue::FromSingle(value);
     }
     case CodeDouble: {
         const auto value = TryTextToFloat(body);

@@ -221,4 +221,67 @@ TEST_F(NumberText, RejectsEverythingElse) {
     }
 }
 
+// Every text the writer can produce reads back, also at the ends of a double's range; a text
+// below the smallest subnormal reads as the nearest value, a zero of its sign, as strtod gives it;
+// one above the largest double up to that double's 15-digit text reads as the largest double.
+TEST_F(NumberText, ReadsTextsBeyondADoublesRangeByOneRule) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    constexpr double smallest = std::numeric_limits<double>::denorm_min();
+    const ParseCase cases[] = {
+        {"1.79769313486232E308", largest},
+        {"-1.79769313486232E308", -largest},
+        {"1.797693134862320000E308", largest},
+        {"179769313486232E294", largest},
+        {"0.000179769313486232E312", largest},
+        {"1.7976931348623158E308", largest}, // within range: rounds to the largest double itself
+        {"1.7976931348623157E308", largest},
+        {"4.94065645841247E-324", smallest},
+        {"3E-324", smallest},
+        {"-3E-324", -smallest},
+        {"2E-324", 0.0},
+        {"1E-400", 0.0},
+        {"0.0000001E-320", 0.0},
+        {"1E-99999999999999999999", 0.0},
+    };
+    for (const auto& c : cases) {
+        const auto value = TryTextToFloat(c.text);
+        ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
+        EXPECT_EQ(*value, c.value) << '"' << c.text << '"';
+    }
+    EXPECT_FALSE(std::signbit(*TryTextToFloat("1E-400")));
+    EXPECT_TRUE(std::signbit(*TryTextToFloat("-1E-400")));
+
+    const char* const tooLarge[] = {
+        "1.797693134862321E308",  "-1.797693134862321E308", "1.8E308", "2E308", "1E309",
+        "1E99999999999999999999", "179769313486233E294"};
+    for (const char* text : tooLarge) {
+        EXPECT_EQ(TryTextToFloat(text), std::nullopt) << text;
+        EXPECT_THROW(TextToFloat(text), EConvertError) << text;
+    }
+
+    SetDecimalSeparator(',');
+    EXPECT_EQ(TryTextToFloat("1,79769313486232E308"), largest);
+    EXPECT_EQ(TryTextToFloat("1,79769313486233E308"), std::nullopt);
+}
+
+TEST_F(NumberText, TheExtremesThatAreWrittenReadBack) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        const char* text;
+        double readBack;
+    } cases[] = {
+        {largest, "1.79769313486232E308", largest},
+        {-largest, "-1.79769313486232E308", -largest},
+        {std::nextafter(largest, 0.0), "1.79769313486232E308", largest},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324",
+         std::numeric_limits<double>::denorm_min()},
+        {std::numeric_limits<float>::max(), "3.40282346638529E38", 3.40282346638529E38},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FloatToText(c.value), c.text);
+        EXPECT_EQ(TryTextToFloat(FloatToText(c.value)), c.readBack) << c.text;
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -198,6 +199,31 @@ TEST_F(GridFile, TypedValuesOfEveryKindComeBack) {
     EXPECT_NE(bytes.find("\r\n12 1=0065\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n14 1=00BTrue\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n2 1=002-32768\r\n"), std::string::npos);
+}
+
+// The 15-digit text of the largest double and the shortest text of the largest single lie a
+// little above them; both read back as those values, so a table holding them still loads.
+TEST_F(GridFile, TheLargestAndSmallestNumbersComeBack) {
+    constexpr double largestDouble = std::numeric_limits<double>::max();
+    constexpr float largestSingle = std::numeric_limits<float>::max();
+    GridModel grid;
+    const CellValue values[] = {
+        CellValue::FromDouble(largestDouble),
+        CellValue::FromDouble(-largestDouble),
+        CellValue::FromDouble(std::numeric_limits<double>::denorm_min()),
+        CellValue::FromSingle(largestSingle),
+        CellValue::FromSingle(-largestSingle),
+        CellValue::FromSingle(std::numeric_limits<float>::denorm_min()),
+    };
+    const int count = static_cast<int>(std::size(values));
+    for (int i = 0; i < count; ++i)
+        grid.SetCell(i, 1, values[i]);
+    const GridModel loaded = SaveAndLoad(grid);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(loaded.Cell(i, 1), values[i]) << i;
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_NE(bytes.find("\r\n0 1=0051.79769313486232E308\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n3 1=0043.4028235E38\r\n"), std::string::npos);
 }
 
 TEST_F(GridFile, ColumnRowAndCellSettingsComeBack) {
