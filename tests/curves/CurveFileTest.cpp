@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
@@ -54,6 +56,15 @@ std::vector<Point> PointsOf(const ChartData& chart, int channel) {
 
 std::ostream& operator<<(std::ostream& out, const Point& p) {
     return out << '(' << p.x << ", " << (p.null ? std::string("null") : std::to_string(p.y)) << ')';
+}
+
+// The value rounded to 15 significant digits by the C library and read back by it: what a curve
+// file must give back for a stored value. (The C library rounds a tie to even where the file
+// rounds it up; random values do not fall on ties.)
+double RoundedToFifteenDigits(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.14e", value);
+    return std::strtod(text, nullptr);
 }
 
 class CurveFileTest : public ::testing::Test {
@@ -164,10 +175,10 @@ TEST_F(CurveFileTest, SaveThenLoadGivesBackThePointsToFifteenDigitsWithTheirNull
     for (int channel = 0; channel < 2; ++channel) {
         ASSERT_EQ(loaded.PointCount(channel), saved.PointCount(channel));
         for (int i = 0; i < saved.PointCount(channel); ++i) {
-            EXPECT_EQ(loaded.PointX(channel, i), TextToFloat(FloatToText(saved.PointX(channel, i))));
+            EXPECT_EQ(loaded.PointX(channel, i), RoundedToFifteenDigits(saved.PointX(channel, i)));
             EXPECT_EQ(loaded.IsNullPoint(channel, i), saved.IsNullPoint(channel, i));
             if (!saved.IsNullPoint(channel, i)) {
-                EXPECT_EQ(loaded.PointY(channel, i), TextToFloat(FloatToText(saved.PointY(channel, i))));
+                EXPECT_EQ(loaded.PointY(channel, i), RoundedToFifteenDigits(saved.PointY(channel, i)));
                 EXPECT_NEAR(loaded.PointY(channel, i), saved.PointY(channel, i),
                             std::fabs(saved.PointY(channel, i)) * 5e-15);
             }
@@ -324,6 +335,39 @@ TEST_F(CurveFileTest, ACellThatIsNoNumberFailsTheLoadNamingTheFileTheLineAndTheC
     const auto kindPath = (folder / "kind.Ps").string();
     WriteBytes(kindPath, "h\r\nINF\t1\r\n");
     EXPECT_THROW(LoadCurveFile(kind, kindPath), EConvertError);
+}
+
+// Every X is read, also one whose Y is blank: a pair with an X that is no number fails the load.
+TEST_F(CurveFileTest, AnXThatIsNoNumberFailsTheLoadAlsoWhenItsYIsBlank) {
+    for (const char* line : {"abc\t\t\r\n", "1\t10\tabc\t\t\r\n", "abc\t \t1\t10\r\n"}) {
+        SCOPED_TRACE(line);
+        ChartData chart;
+        const std::string message = LoadFailure(std::string(Header) + line, chart);
+        EXPECT_NE(message.find("'abc' is not a valid floating point value"), std::string::npos) << message;
+    }
+}
+
+// The file's 15-digit texts of the largest and smallest doubles read back as those doubles; a
+// text beyond the largest double's text is refused.
+TEST_F(CurveFileTest, TheLargestAndSmallestNumbersComeBack) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    constexpr double smallest = std::numeric_limits<double>::denorm_min();
+    ChartData saved;
+    saved.AddPoint(0, largest, -largest);
+    saved.AddPoint(0, smallest, largest);
+    saved.AddPoint(1, -largest, smallest);
+    const auto path = (folder / "extremes.Ps").string();
+    SaveCurveFile(saved, path);
+    EXPECT_NE(ReadBytes(path).find("\r\n1.79769313486232E308\t-1.79769313486232E308\t"), std::string::npos);
+    ChartData loaded;
+    LoadCurveFile(loaded, path);
+    EXPECT_EQ(PointsOf(loaded, 0),
+              (std::vector<Point>{{largest, -largest, false}, {smallest, largest, false}}));
+    EXPECT_EQ(PointsOf(loaded, 1), (std::vector<Point>{{-largest, smallest, false}}));
+
+    ChartData tooLarge;
+    EXPECT_NE(LoadFailure(std::string(Header) + "1\t1.8E308\r\n", tooLarge).find("'1.8E308'"),
+              std::string::npos);
 }
 
 TEST_F(CurveFileTest, AFileThatCannotBeOpenedFailsWithItsPath) {
