@@ -2,30 +2,50 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+std::uint64_t BitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
-TEST(ElapsedTimeTest, TickXIsTheExtendedPrecisionProductRoundedOnce) {
-    const long double daysPerSecond = 1.0L / 86400.0L;
+// Ticks and the bits of their X: the exact quotient tick / 86400 rounded once to a double,
+// worked out with exact fractions.
+TEST(ElapsedTimeTest, KnownTicksGiveKnownBits) {
+    const struct {
+        double seconds;
+        std::uint64_t bits;
+    } cases[] = {
+        {1, 0x3ee845c8a0ce5129},
+        {2, 0x3ef845c8a0ce5129},
+        {3, 0x3f023456789abcdf},
+        {7, 0x3f153d0f8cb48704},
+        {361, 0x3f711d33f561783a},
+        {3601, 0x3fa556d9b1df623a},
+        {0, 0},
+        {86400, 0x3ff0000000000000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BitsOf(DaysFromSeconds(c.seconds)), c.bits) << "tick " << c.seconds;
+}
+
+// The product in extended precision, rounded to a double, is the exact quotient rounded once for
+// every tick of a long run; IEEE division gives that quotient directly.
+TEST(ElapsedTimeTest, TickXIsTheExactQuotientRoundedOnce) {
     const double doubleConstant = 1.0 / 86400.0;
     int differsFromDoubleProduct = 0;
-    for (int n = 1; n <= 3601; ++n) {
-        const double expected = static_cast<double>(static_cast<long double>(n) * daysPerSecond);
-        ASSERT_TRUE(SameBits(DaysFromSeconds(n), expected)) << "tick " << n;
-        if (!SameBits(expected, n * doubleConstant))
+    for (int n = 1; n <= 100000; ++n) {
+        const double exactRoundedOnce = n / 86400.0;
+        ASSERT_EQ(BitsOf(DaysFromSeconds(n)), BitsOf(exactRoundedOnce)) << "tick " << n;
+        if (BitsOf(exactRoundedOnce) != BitsOf(n * doubleConstant))
             ++differsFromDoubleProduct;
     }
     // The rule is observable: for some ticks a product in double precision would store another X.
     EXPECT_GT(differsFromDoubleProduct, 0);
-}
-
-TEST(ElapsedTimeTest, KnownTicks) {
-    EXPECT_EQ(DaysFromSeconds(0), 0.0);
-    EXPECT_DOUBLE_EQ(DaysFromSeconds(86400), 1.0);
-    EXPECT_DOUBLE_EQ(DaysFromSeconds(361), 361.0 / 86400);
 }
 
 } // namespace
