@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <string_view>
 
 namespace {
 
@@ -18,6 +19,11 @@ struct InputPointer {
     operator const char**() const { return const_cast<const char**>(pointer); }
 };
 
+// Code page 936 has the euro sign as the single byte 0x80, which GB18030 gives two bytes instead
+// and refuses as a byte of its own; both directions map it around the conversion.
+const char EuroByte = '\x80';
+const std::string_view EuroUtf8 = "\xE2\x82\xAC";
+
 class Converter {
 public:
     Converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
@@ -28,11 +34,15 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    std::string Convert(const std::string& input, const char* inputName) {
-        std::string output(input.size() * 2 + 16, '\0');
+    // Converts input and appends it to output. A byte that does not convert raises, named by its
+    // offset plus firstOffset, unless it is the euro byte and euroText is given: then euroText
+    // stands for it.
+    void Append(std::string& output, std::string_view input, std::size_t firstOffset, const char* inputName,
+                std::string_view euroText = {}) {
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
-        std::size_t written = 0;
+        std::size_t written = output.size();
+        output.resize(written + input.size() * 2 + 16);
         while (inLeft > 0) {
             char* out = output.data() + written;
             std::size_t outLeft = output.size() - written;
@@ -44,11 +54,20 @@ public:
                 output.resize(output.size() * 2);
                 continue;
             }
+            // iconv stops only between characters, so a euro byte here is one of its own.
+            if (errno == EILSEQ && *in == EuroByte && !euroText.empty()) {
+                output.resize(written);
+                output += euroText;
+                written = output.size();
+                output.resize(written + inLeft * 2 + 16);
+                ++in;
+                --inLeft;
+                continue;
+            }
             throw EConvertError(std::string("The text is not valid ") + inputName + " at byte " +
-                                std::to_string(input.size() - inLeft));
+                                std::to_string(firstOffset + input.size() - inLeft));
         }
         output.resize(written);
-        return output;
     }
 
 private:
@@ -58,9 +77,21 @@ private:
 } // namespace
 
 std::string Utf8ToCp936(const std::string& utf8) {
-    return Converter(FileEncoding, "UTF-8").Convert(utf8, "UTF-8");
+    Converter converter(FileEncoding, "UTF-8");
+    std::string cp936;
+    const std::string_view text = utf8;
+    std::size_t begin = 0;
+    for (std::size_t euro; (euro = text.find(EuroUtf8, begin)) != std::string_view::npos;
+         begin = euro + EuroUtf8.size()) {
+        converter.Append(cp936, text.substr(begin, euro - begin), begin, "UTF-8");
+        cp936 += EuroByte;
+    }
+    converter.Append(cp936, text.substr(begin), begin, "UTF-8");
+    return cp936;
 }
 
 std::string Cp936ToUtf8(const std::string& cp936) {
-    return Converter("UTF-8", FileEncoding).Convert(cp936, "code page 936 text");
+    std::string utf8;
+    Converter("UTF-8", FileEncoding).Append(utf8, cp936, 0, "code page 936 text", EuroUtf8);
+    return utf8;
 }

@@ -19,12 +19,39 @@ const EncodingCase encodingCases[] = {
     {"\xc3\xa9", "\xa8\xa6"},                                                                 // é
     {"\xf0\x9f\x98\x80", "\x94\x39\xfc\x36"},                                                 // U+1F600
     {"a\r\nb ", "a\r\nb "},
+    {"\xe2\x82\xac", "\x80"}, // the euro sign
+    {"\xe6\xb8\xa9\xe2\x82\xac"
+     "5\xe2\x82\xac",
+     "\xce\xc2\x80"
+     "5\x80"},                    // 温€5€
+    {"\xe4\xba\x90", "\x81\x80"}, // 0x80 as the second byte of a character is no euro sign
 };
 
 TEST(Cp936Text, EncodesAndDecodesEachCase) {
     for (const auto& c : encodingCases) {
         EXPECT_EQ(Utf8ToCp936(c.utf8), c.cp936) << c.utf8;
         EXPECT_EQ(Cp936ToUtf8(c.cp936), c.utf8) << c.utf8;
+    }
+}
+
+TEST(Cp936Text, ReadsGb18030sOwnEuroBytesToo) {
+    EXPECT_EQ(Cp936ToUtf8("\xa2\xe3"), "\xe2\x82\xac");
+}
+
+TEST(Cp936Text, ErrorsAfterAEuroSignNameTheirByteInTheWholeText) {
+    try {
+        Cp936ToUtf8("\x80"
+                    "ab\x80\xff");
+        FAIL() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_NE(error.Message().find("byte 4"), std::string::npos) << error.Message();
+    }
+    try {
+        Utf8ToCp936("\xe2\x82\xac"
+                    "ab\xff");
+        FAIL() << "no error";
+    } catch (const EConvertError& error) {
+        EXPECT_NE(error.Message().find("byte 5"), std::string::npos) << error.Message();
     }
 }
 

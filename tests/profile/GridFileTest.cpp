@@ -97,6 +97,25 @@ TEST_F(GridFile, LineNamesKeepBlanksEqualsSignsLineBreaksAndChineseText) {
     EXPECT_NE(bytes.find("\r\n0 5=100\x94\x39\xfc\x36 outside 936\r\n"), std::string::npos);
 }
 
+// Code page 936 holds the euro sign as the one byte 0x80: a table file holding it loads, and a
+// saved one writes it so.
+TEST_F(GridFile, TheEuroSignIsTheByte0x80) {
+    const std::string euroName = "Price \xe2\x82\xac"
+                                 "5";
+    WriteFileBytes(path, "[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteRowCount=2\r\nAbsoluteColCount=25\r\n"
+                         "AbsoluteFixedCols=0\r\n[Value]\r\n0 1=100Price \x80"
+                         "5\r\n");
+    GridModel grid;
+    ASSERT_TRUE(LoadGridFile(grid, path));
+    EXPECT_EQ(grid.Cell(0, 1), CellValue::FromText(euroName));
+
+    grid.SetCell(0, 1, CellValue::FromText(euroName + "\xe6\xb8\xa9"));
+    ASSERT_TRUE(SaveGridFile(grid, path));
+    EXPECT_NE(ReadFileBytes(path).find("\r\n0 1=100Price \x80"
+                                       "5\xce\xc2\r\n"),
+              std::string::npos);
+}
+
 TEST_F(GridFile, ALoneLineFeedCannotBreakTheFilesLine) {
     GridModel grid;
     grid.SetCell(0, 1, CellValue::FromText("one\ntwo\rthree"));
