@@ -198,7 +198,8 @@ std::uint32_t TCommPort::InputCount() {
     if (!open)
         throw ECommError(7);
     std::uint32_t count = 0;
+    // A hung-up line fails the count as a failed read: the exchange that meets it reports it.
     if (!device->InputCount(count))
-        throw ECommError(18);
+        throw ECommError(device->HungUp() ? 10 : 18);
     return count;
 }

@@ -43,9 +43,15 @@ public:
 
     // Bytes that the write time-out leaves unsent are dropped without a failure.
     bool Write(const void* data, std::uint32_t length);
+    // Fails on a line that has hung up (see HungUp), also with nothing to read.
     bool Read(void* buffer, std::uint32_t length, std::uint32_t& received);
-    // Bytes waiting in the input queue; also clears any line-error condition.
+    // Bytes waiting in the input queue; also clears any line-error condition. Fails on a line
+    // that has hung up.
     bool InputCount(std::uint32_t& count);
+    // True once the far end has gone (an adapter pulled, the other end of a pseudo-terminal
+    // closed): the device reports a hang-up or an error condition, or reported bytes to read
+    // and then gave none.
+    bool HungUp();
     // After a failed Close the handle is gone all the same, so a later Close succeeds.
     bool Close();
 

@@ -19,6 +19,7 @@ using Milliseconds = std::chrono::milliseconds;
 struct SerialDevice::Native {
     int fd = -1;
     bool pseudoTerminal = false;
+    bool hungUp = false; // a hung-up line stays so until it is opened again
     termios state{};
     SerialTimeouts timeouts;
 };
@@ -141,7 +142,12 @@ Wait WaitReady(int fd, short events, Clock::time_point deadline) {
             return Wait::Failed;
         if (ready == 0)
             return Wait::TimedOut;
-        if ((entry.revents & events) == 0)
+        if ((entry.revents & POLLNVAL) != 0) {
+            errno = EBADF;
+            return Wait::Failed;
+        }
+        // A hung-up terminal also reports itself readable; the hang-up decides.
+        if ((entry.revents & (POLLHUP | POLLERR)) != 0)
             return Wait::HungUp;
         return Wait::Ready;
     }
@@ -282,7 +288,10 @@ bool SerialDevice::Read(void* buffer, std::uint32_t length, std::uint32_t& recei
                                                       std::uint64_t{timeouts.ReadTotalPerByte} * length);
     const Milliseconds interval(timeouts.ReadInterval);
     Clock::time_point lastByte{};
+    bool reportedReadable = false;
     received = 0;
+    if (HungUp())
+        return false;
     while (received < length) {
         const ssize_t count = read(native->fd, bytes + received, length - received);
         if (count > 0) {
@@ -290,9 +299,15 @@ bool SerialDevice::Read(void* buffer, std::uint32_t length, std::uint32_t& recei
             lastByte = Clock::now();
             continue;
         }
-        // In raw mode without a minimum count, "nothing yet" reads as 0 bytes.
+        // In raw mode without a minimum count, "nothing yet" reads as 0 bytes; after the
+        // device reported bytes to read, 0 bytes mean that its far end has gone.
         if (count < 0 && !WouldBlock(errno))
             return false;
+        if (count == 0 && reportedReadable) {
+            native->hungUp = true;
+            errno = EIO;
+            return false;
+        }
         // The gap between bytes counts only once the first byte is in.
         auto until = deadline;
         if (received > 0 && interval.count() > 0)
@@ -302,18 +317,34 @@ bool SerialDevice::Read(void* buffer, std::uint32_t length, std::uint32_t& recei
         const Wait wait = WaitReady(native->fd, POLLIN, until);
         if (wait == Wait::Failed)
             return false;
-        if (wait == Wait::HungUp) // nothing more will come
-            return true;
+        if (wait == Wait::HungUp) {
+            native->hungUp = true;
+            errno = EIO;
+            return false;
+        }
+        reportedReadable = wait == Wait::Ready;
     }
     return true;
 }
 
 bool SerialDevice::InputCount(std::uint32_t& count) {
+    if (HungUp())
+        return false;
     int waiting = 0;
     if (ioctl(native->fd, FIONREAD, &waiting) != 0)
         return false;
     count = static_cast<std::uint32_t>(waiting);
     return true;
+}
+
+bool SerialDevice::HungUp() {
+    if (!native->hungUp) {
+        pollfd entry{native->fd, POLLIN, 0};
+        native->hungUp = poll(&entry, 1, 0) == 1 && (entry.revents & (POLLHUP | POLLERR)) != 0;
+    }
+    if (native->hungUp)
+        errno = EIO;
+    return native->hungUp;
 }
 
 bool SerialDevice::Close() {

@@ -83,6 +83,11 @@ bool SerialDevice::InputCount(std::uint32_t& count) {
     return true;
 }
 
+// A removed device makes the calls themselves fail; there is no hang-up to see apart from that.
+bool SerialDevice::HungUp() {
+    return false;
+}
+
 bool SerialDevice::Close() {
     if (native->handle == INVALID_HANDLE_VALUE)
         return true;

@@ -378,4 +378,64 @@ TEST_F(SerialPortTest, RefusedSetterOnAnOpenPortRestoresItsSettingAndRaises) {
     EXPECT_EQ(pty.ReadFromMaster(1, 1s), "\r");
 }
 
+// The far end goes away, as when an adapter is pulled: reading and counting the waiting bytes
+// raise 10 at once (not silence), writing raises 9; the port stays open until it is closed.
+TEST_F(SerialPortTest, AHungUpLineRaises10OnReadingAnd9OnWriting) {
+    OpenMeterLine();
+    pty.CloseMaster();
+    char buffer[8];
+    const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+        {"ReadData", [&] { port.ReadData(buffer, sizeof buffer); }},
+        {"ReadData of nothing", [&] { port.ReadData(buffer, 0); }},
+        {"InputCount", [&] { port.InputCount(); }},
+    };
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        try {
+            read();
+            ADD_FAILURE() << "a hung-up line read as silence";
+        } catch (const ECommError& error) {
+            EXPECT_EQ(error.ErrorNumber, 10);
+            EXPECT_EQ(error.SystemErrorCode, static_cast<std::uint32_t>(EIO));
+            EXPECT_NE(error.Text().find("reading"), std::string::npos) << error.Text();
+        }
+    }
+    EXPECT_EQ(CommErrorOf([&] { port.WriteText("\r"); }), 9);
+    EXPECT_EQ(CommErrorOf([&] { port.WriteData("AB", 2); }), 9);
+    EXPECT_TRUE(port.IsOpen());
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
+
+// The descriptor that the port holds for its device, found by the device's path.
+int DescriptorOf(const std::string& device) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == device)
+            return std::stoi(entry.path().filename().string());
+    }
+    return -1;
+}
+
+// The port's descriptor taken away under it: counting the waiting bytes raises 18 (the line
+// has not hung up), closing raises 11 and leaves the port open, and closing again succeeds.
+TEST_F(SerialPortTest, AFailingCountRaises18AndAFailingCloseRaises11) {
+    OpenMeterLine();
+    const int descriptor = DescriptorOf(pty.SlavePath());
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(close(descriptor), 0);
+
+    try {
+        port.InputCount();
+        ADD_FAILURE() << "no error";
+    } catch (const ECommError& error) {
+        EXPECT_EQ(error.ErrorNumber, 18);
+        EXPECT_EQ(error.SystemErrorCode, static_cast<std::uint32_t>(EBADF));
+    }
+    EXPECT_EQ(CommErrorOf([&] { port.Close(); }), 11);
+    EXPECT_TRUE(port.IsOpen());
+    port.Close();
+    EXPECT_FALSE(port.IsOpen());
+}
+
 } // namespace

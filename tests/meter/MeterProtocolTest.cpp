@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -255,6 +256,33 @@ TEST_F(MeterProtocolTest, OperationsOnAClosedPortRaise7AndSendNothing) {
     EXPECT_EQ(value, 77);
     EXPECT_FALSE(closed.IsOpen());
     EXPECT_TRUE(NothingSent());
+}
+
+// The meter's end goes away during the exchange's wait, as an adapter pulled mid-exchange: that
+// exchange fails with 10 instead of reading as silence. The far end hangs up as soon as the request
+// arrives; should the machine delay that past the wait, the exchange ends quietly and is tried
+// again on a fresh line.
+TEST(MeterProtocolHangUp, ALineThatHangsUpDuringTheWaitFailsThatExchangeWith10) {
+    int errorNumber = 0;
+    for (int attempt = 0; attempt < 5 && errorNumber == 0; ++attempt) {
+        PtyPair pty;
+        TCommPort port;
+        port.SetPortName(pty.SlavePath());
+        port.Open();
+        std::thread farEnd([&] {
+            if (!pty.ReadFromMaster(8, 2s).empty())
+                pty.CloseMaster();
+        });
+        std::int32_t value = 77;
+        try {
+            EXPECT_FALSE(port.ReadPv1(value, MeterAddress));
+        } catch (const ECommError& error) {
+            errorNumber = error.ErrorNumber;
+        }
+        farEnd.join();
+        EXPECT_EQ(value, 77);
+    }
+    EXPECT_EQ(errorNumber, 10);
 }
 
 } // namespace

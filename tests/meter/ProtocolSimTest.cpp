@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -122,6 +123,36 @@ TEST_F(ProtocolSim, TemperaturesAreReadWhileTheyRise) {
     ASSERT_TRUE(port.ReadPv2(pv2, MeterAddress));
     EXPECT_GT(pv2, 35);
     EXPECT_LE(pv2, 260);
+}
+
+// The simulator killed while the program waits for its answer, as a meter switched off
+// mid-exchange: that exchange fails with 10. The simulator stays silent, and is ended as soon as it
+// has logged the request; should the machine delay that past the wait, the exchange ends quietly
+// and is tried again with a fresh simulator.
+TEST_F(ProtocolSim, AMeterKilledDuringTheWaitFailsThatExchangeWith10) {
+    int errorNumber = 0;
+    for (int attempt = 0; attempt < 5 && errorNumber == 0; ++attempt) {
+        port.Close();
+        Connect({"--silent"});
+        std::thread killer([&] {
+            if (sim->WaitForFrames(1))
+                sim->Stop();
+        });
+        try {
+            EXPECT_FALSE(port.SetRunState(true, MeterAddress));
+        } catch (const ECommError& error) {
+            errorNumber = error.ErrorNumber;
+        }
+        killer.join();
+    }
+    EXPECT_EQ(errorNumber, 10);
+    // The next exchange fails at its write.
+    try {
+        port.SetRunState(false, MeterAddress);
+        ADD_FAILURE() << "no error";
+    } catch (const ECommError& error) {
+        EXPECT_EQ(error.ErrorNumber, 9);
+    }
 }
 
 enum class Field { Rate, Level, Time };

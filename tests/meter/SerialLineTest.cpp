@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +90,30 @@ TEST(SerialLine, SettingsTermiosCannotExpressAreRefused) {
         termios line = CookedLine();
         EXPECT_FALSE(MakeRawLine(line, c.baud, c.bits, c.parity, c.stop)) << c.what;
     }
+}
+
+// A device that reports bytes to read and then gives none has lost its far end (an empty
+// regular file behaves so): the read fails at once instead of waiting out its time-out as if
+// the line were silent, and the device counts as hung up.
+TEST(SerialDeviceRead, ReadableButEmptyIsAHangUp) {
+    std::string path = (std::filesystem::temp_directory_path() / "hungup-XXXXXX").string();
+    const int file = mkstemp(path.data());
+    ASSERT_GE(file, 0);
+    close(file);
+    {
+        const auto device = SerialDevice::Open(path);
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->SetTimeouts({5, 1, 5000, 1, 20}));
+        char buffer[8];
+        std::uint32_t received = 99;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(device->Read(buffer, sizeof buffer, received));
+        EXPECT_EQ(SerialDevice::LastErrorCode(), static_cast<std::uint32_t>(EIO));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(received, 0u);
+        EXPECT_TRUE(device->HungUp());
+    }
+    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -39,7 +39,13 @@ PtyPair::PtyPair() {
 }
 
 PtyPair::~PtyPair() {
+    if (master >= 0)
+        close(master);
+}
+
+void PtyPair::CloseMaster() {
     close(master);
+    master = -1;
 }
 
 void PtyPair::WriteToMaster(const std::string& bytes) const {

@@ -22,6 +22,9 @@ public:
     // Sends bytes down the line to whoever has the slave open (raises std::runtime_error
     // if they cannot all be written within a second).
     void WriteToMaster(const std::string& bytes) const;
+    // Hangs up the line, as a pulled adapter does: whoever has the slave open sees a hang-up.
+    // The master's other operations must not be used after it.
+    void CloseMaster();
     // Reads what the slave side sent: returns once count bytes have come or the timeout has
     // passed, with what came.
     std::string ReadFromMaster(std::size_t count, std::chrono::milliseconds timeout) const;
