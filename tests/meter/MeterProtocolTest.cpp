@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -121,6 +122,46 @@ TEST_F(MeterProtocolTest, EveryOperationSendsItsFrameWaitsAndTakesItsReply) {
         EXPECT_EQ(value, c.value);
         EXPECT_EQ(Hex(Sent(c.frame.size() / 3 + 1)), c.frame);
         EXPECT_EQ(port.InputCount(), 0u);
+    }
+}
+
+// Each exchange waits its fixed time, neither less nor more, on an idle line. Every try must last
+// at least the wait; a loaded machine may stretch a try, so the upper bound must hold for one of a
+// few tries. The slack stays well below the smallest change of a wait that would matter.
+TEST_F(MeterProtocolTest, EachFixedWaitIsKeptFromBothSides) {
+    constexpr long long slackMs = 30;
+    constexpr int tries = 10;
+    std::int32_t value = 0;
+    const struct {
+        const char* operation;
+        std::function<bool()> call;
+        long long waitMs;
+    } cases[] = {
+        {"SetRunState(true)", [&] { return port.SetRunState(true, MeterAddress); }, 150},
+        {"SetRunState(false)", [&] { return port.SetRunState(false, MeterAddress); }, 150},
+        {"ReadRunState", [&] { return port.ReadRunState(value, MeterAddress); }, 100},
+        {"ReadPv1", [&] { return port.ReadPv1(value, MeterAddress); }, 100},
+        {"ReadPv2", [&] { return port.ReadPv2(value, MeterAddress); }, 100},
+        {"ReadSegmentRate", [&] { return port.ReadSegmentRate(value, MeterAddress, 1); }, 100},
+        {"ReadSegmentLevel", [&] { return port.ReadSegmentLevel(value, MeterAddress, 1); }, 100},
+        {"ReadSegmentTime", [&] { return port.ReadSegmentTime(value, MeterAddress, 1); }, 100},
+        {"WriteSegmentRate", [&] { return port.WriteSegmentRate("1.50", MeterAddress, 1); }, 70},
+        {"WriteSegmentLevel", [&] { return port.WriteSegmentLevel("250", MeterAddress, 1); }, 70},
+        {"WriteSegmentTime", [&] { return port.WriteSegmentTime("7", MeterAddress, 1); }, 70},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        long long shortestMs = -1;
+        for (int i = 0; i < tries && !(shortestMs >= 0 && shortestMs <= c.waitMs + slackMs); ++i) {
+            const auto start = Clock::now();
+            EXPECT_FALSE(c.call()); // nobody answers
+            const auto elapsed =
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+            EXPECT_GE(elapsed, c.waitMs);
+            shortestMs = shortestMs < 0 ? elapsed : std::min<long long>(shortestMs, elapsed);
+            pty.ReadFromMaster(64, 0ms); // the request, so that the line stays idle
+        }
+        EXPECT_LE(shortestMs, c.waitMs + slackMs);
     }
 }
 
