@@ -82,6 +82,8 @@ void TForm1::SaveSettings() {
     settings.WriteInteger(SettingsSection, "LineWidth", NumLineWidth->ValueAsInt());
     WriteAnalysisThresholds(settings, ts3->Thresholds());
 
+    // Whatever way the window closes, a value still in the cell editor belongs to the table.
+    Grid->CommitOpenEditor();
     if (tableFileUnreadable) {
         KeepUnreadableTableFile(Files.ProfileTableFile);
         tableFileUnreadable = false;

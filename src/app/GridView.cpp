@@ -265,6 +265,16 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     MoveOn(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious);
 }
 
+void GridView::CommitOpenEditor() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (editor == nullptr)
+        return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void GridView::MoveOn(CursorAction action) {
     const QModelIndex next = moveCursor(action, Qt::NoModifier);
     if (next.isValid())

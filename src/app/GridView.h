@@ -30,6 +30,9 @@ public:
     // keys are not typed characters.
     std::function<void(char32_t&)> KeyFilter;
 
+    // Closes an open cell editor, committing its text to the grid (as Enter would, without moving on).
+    void CommitOpenEditor();
+
     // Scrolls so that the row is the first one shown below the fixed header.
     void ScrollToTopRow(int row);
 

@@ -3,6 +3,7 @@
 #include "app/Form1.h"
 #include "app/GridItemDelegate.h"
 #include "app/GridView.h"
+#include "profile/GridFile.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -269,6 +270,19 @@ TEST_F(Form1DeleteRowTest, AOneRowGridStaysAsItIs) {
     answer.Only();
     EXPECT_EQ(Grid().RowCount(), 1);
     EXPECT_EQ(Grid().DisplayText(0, 0), "LineName");
+}
+
+// A value still in the open cell editor belongs to the table that the close saves: closing by the
+// close box or Alt+F4 does not move the focus out of the editor first, as the Exit button does.
+TEST_F(Form1ProfileTest, AValueStillInTheCellEditorIsSavedAtClose) {
+    MakeCurrent(1, 2);
+    Type("7.25");
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(Grid().Cell(1, 2), CellValue::FromDouble(7.25));
+    GridModel saved;
+    ASSERT_TRUE(LoadGridFile(saved, folder.File("thermograph.dt")));
+    EXPECT_EQ(saved.Cell(1, 2), CellValue::FromDouble(7.25));
 }
 
 } // namespace
