@@ -195,6 +195,42 @@ TEST_F(Form1RecordingTest, AStartDuringTheTailClearsTheLinesAndRestartsTheTime) 
     EXPECT_TRUE(form->btnRun->isChecked());
 }
 
+// A start that fails during the tail: the box is shown, the timer goes on, the time is not reset,
+// the button stays down until the next tick that reads the stopped state releases it, and the tail
+// counts from 0 again.
+TEST_F(Form1RecordingTest, AStartThatFailsDuringTheTailKeepsTheTimerAndRestartsTheCount) {
+    Start({"--nak"}); // refuses every select, answers every poll: the meter is stopped
+    // Recording, as after a start the meter had accepted; the first tick reads the stop. The test
+    // runs the ticks itself: the timer stays enabled but falls due only after the test.
+    form->btnRun->setChecked(true);
+    form->tmrData->start(3600 * 1000);
+    for (int tick = 0; tick < 4; ++tick)
+        form->tmrDataTimer();
+    ASSERT_FALSE(form->btnRun->isChecked());
+    ASSERT_EQ(form->StopCountdown, 4);
+    ASSERT_TRUE(form->tmrData->isActive());
+    ASSERT_EQ(form->ElapsedSeconds, 4.0);
+
+    {
+        ModalBoxAnswer answer(QMessageBox::Ok);
+        PressRunWithMouse();
+        EXPECT_EQ(answer.Only().Text, QStringLiteral("Meter not start ，Communictat or device be wrong "));
+    }
+    EXPECT_TRUE(form->btnRun->isChecked());
+    EXPECT_TRUE(form->tmrData->isActive());
+    EXPECT_EQ(form->StopCountdown, 0);
+    EXPECT_EQ(form->ElapsedSeconds, 4.0);
+    EXPECT_TRUE(TransferButtonsDisabled());
+    EXPECT_EQ(Chart().PointCount(0), 0);
+
+    form->tmrDataTimer();
+    EXPECT_FALSE(form->btnRun->isChecked());
+    EXPECT_TRUE(TransferButtonsEnabled());
+    EXPECT_EQ(form->StopCountdown, 1);
+    ASSERT_EQ(Chart().PointCount(0), 1);
+    EXPECT_EQ(Chart().PointX(0, 0), DaysFromSeconds(5));
+}
+
 TEST_F(Form1RecordingTest, UnansweredPollsPlotZeroAndALostRunStateKeepsRecording) {
     Start({"--silent"});
     // Recording, as after a start the meter had accepted.

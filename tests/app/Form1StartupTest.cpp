@@ -7,8 +7,8 @@
 #include "support/PtyPair.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCloseEvent>
+#include <QDir>
 #include <QPushButton>
 #include <QWindow>
 
@@ -191,6 +191,26 @@ TEST_F(Form1StartupTest, EveryWayOfClosingReachesTheCloseHandler) {
         EXPECT_TRUE(folder.Exists("thermograph.dt"));
         ASSERT_TRUE(QFile::remove(QString::fromStdString(folder.File("thermograph.dt"))));
     }
+}
+
+// The close handler closes the port before it writes the settings: a save that fails leaves the
+// port closed (already when the error box shows) and the window open.
+TEST_F(Form1StartupTest, ClosingClosesThePortBeforeTheSettingsAreWritten) {
+    PtyPair pty;
+    auto form = ShowWindowWithCom1(folder, pty.SlavePath());
+    ASSERT_TRUE(form->MeterPort.IsOpen());
+    const QString settings = QString::fromStdString(folder.File("thermograph.INI"));
+    ASSERT_TRUE(QFile::remove(settings));
+    ASSERT_TRUE(QDir().mkpath(settings)); // a settings file that cannot be written
+
+    ModalBoxAnswer answer;
+    bool portOpenWhileBoxShown = true;
+    answer.BeforeAnswer = [&] { portOpenWhileBoxShown = form->MeterPort.IsOpen(); };
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(answer.Only().Text, "Unable to write to " + settings);
+    EXPECT_FALSE(portOpenWhileBoxShown);
+    EXPECT_FALSE(form->MeterPort.IsOpen());
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(Form1StartupTest, TheHelpButtonIsNeverVisible) {
