@@ -7,8 +7,8 @@
 #include "support/PtyPair.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QWindow>
 
