@@ -3,6 +3,7 @@
 #include "base/NumberText.h"
 #include "base/TextFile.h"
 #include "curves/ChartData.h"
+#include "support/AsNobody.h"
 
 #include <gtest/gtest.h>
 
@@ -462,17 +463,25 @@ TEST_F(SavedFile, ATargetThatIsAFolderCannotBeCreated) {
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"sub.Ps"});
 }
 
+// The save runs as a user who may write the file but not its folder (root writes anywhere).
 TEST_F(SavedFile, AReadOnlyFolderLeavesTheOldFile) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    try {
-        SaveCurveFile(big, target);
-        ADD_FAILURE() << "no error";
-    } catch (const EFileError& error) {
-        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target);
-    }
+    fs::permissions(target, fs::perms::all);
+    const auto readAndSearch = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder, readAndSearch);
+    enum { Saved = 1, CannotCreate = 2, OtherError = 3 };
+    const int outcome = RunAsNobody([&] {
+        try {
+            SaveCurveFile(big, target);
+            return Saved;
+        } catch (const EFileError& error) {
+            return error.Message() == "Error Saving Data - Cannot create file " + target ? CannotCreate
+                                                                                         : OtherError;
+        }
+    });
+    EXPECT_EQ(outcome, CannotCreate);
     EXPECT_EQ(ReadBytes(target), before);
+    EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(CurveFileTest, AMissingFolderCannotBeCreated) {
