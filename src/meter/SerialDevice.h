@@ -41,7 +41,8 @@ public:
     bool SetQueueSizes(std::uint32_t inputBytes, std::uint32_t outputBytes);
     bool SetTimeouts(const SerialTimeouts& timeouts);
 
-    // Bytes that the write time-out leaves unsent are dropped without a failure.
+    // Bytes that the write time-out leaves unsent are dropped without a failure; a line that
+    // hangs up fails the write.
     bool Write(const void* data, std::uint32_t length);
     // Fails on a line that has hung up (see HungUp), also with nothing to read.
     bool Read(void* buffer, std::uint32_t length, std::uint32_t& received);

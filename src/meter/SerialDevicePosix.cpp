@@ -275,8 +275,11 @@ bool SerialDevice::Write(const void* data, std::uint32_t length) {
         const Wait wait = WaitReady(native->fd, POLLOUT, deadline);
         if (wait == Wait::Failed)
             return false;
-        if (wait == Wait::HungUp)
-            return true;
+        if (wait == Wait::HungUp) {
+            native->hungUp = true;
+            errno = EIO;
+            return false;
+        }
     }
     return true;
 }

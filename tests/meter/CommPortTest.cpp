@@ -7,10 +7,13 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -405,6 +408,41 @@ TEST_F(SerialPortTest, AHungUpLineRaises10OnReadingAnd9OnWriting) {
     EXPECT_TRUE(port.IsOpen());
     port.Close();
     EXPECT_FALSE(port.IsOpen());
+}
+
+// The system call that a thread of this process is in, or -1 when it runs.
+long SystemCallOf(pid_t thread) {
+    std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::string number;
+    call >> number;
+    return number == "running" || number.empty() ? -1 : std::stol(number);
+}
+
+// A write that waits for room on a full line fails with 9 when the line hangs up meanwhile; the
+// bytes are not dropped quietly as at its time-out.
+TEST_F(SerialPortTest, AWriteThatWaitsWhenTheLineHangsUpRaises9) {
+    OpenMeterLine();
+    // Nobody reads the master: fill the line until a write has to wait.
+    const std::string chunk(256, 'x');
+    bool full = false;
+    for (int i = 0; i < 2000 && !full; ++i) {
+        const auto start = Clock::now();
+        port.WriteData(chunk.data(), static_cast<std::int32_t>(chunk.size()));
+        full = MillisecondsSince(start) >= 100;
+    }
+    ASSERT_TRUE(full) << "the line never filled up";
+
+    const pid_t writer = static_cast<pid_t>(syscall(SYS_gettid));
+    std::thread farEnd([&] {
+        if (WaitUntil([&] { return SystemCallOf(writer) == SYS_poll || SystemCallOf(writer) == SYS_ppoll; },
+                      5s))
+            pty.CloseMaster();
+    });
+    const std::string longWrite(4000, 'y'); // waits up to 4 s for room
+    const int errorNumber =
+        CommErrorOf([&] { port.WriteData(longWrite.data(), static_cast<std::int32_t>(longWrite.size())); });
+    farEnd.join();
+    EXPECT_EQ(errorNumber, 9);
 }
 
 // The descriptor that the port holds for its device, found by the device's path.
