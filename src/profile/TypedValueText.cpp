@@ -125,8 +125,30 @@ template <typename Integer> std::optional<Integer> ReadInteger(std::string_view 
     return ReadDecimal<Integer>(TrimBlanks(text));
 }
 
-// Exact to the ten-thousandth for amounts below about 9E11, far beyond what a table holds.
+// An amount as the writer makes it ([-]digits, then the separator and at most four digits), read
+// exactly, so that every amount written reads back, the largest included: its digits with the
+// fraction filled to four places are its units.
+std::optional<std::int64_t> ReadExactCurrency(std::string_view text) {
+    if (text.find_first_of("0123456789") == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t separator = text.find(DecimalSeparator());
+    const std::string_view fraction =
+        separator == std::string_view::npos ? std::string_view() : text.substr(separator + 1);
+    if (fraction.size() > 4)
+        return std::nullopt;
+    std::string units(text.substr(0, separator));
+    units.append(fraction);
+    units.append(4 - fraction.size(), '0');
+    return ReadDecimal<std::int64_t>(units);
+}
+
+// Other number forms go through a double: exact to the ten-thousandth for amounts below about
+// 9E11, far beyond what a table holds.
 bool ReadCurrency(std::string_view text, std::int64_t& units) {
+    if (const auto exact = ReadExactCurrency(TrimBlanks(text))) {
+        units = *exact;
+        return true;
+    }
     const auto number = TryTextToFloat(text);
     if (!number)
         return false;

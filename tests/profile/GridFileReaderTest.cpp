@@ -103,15 +103,18 @@ TEST_F(GridFileReader, NumbersAtTheEndsOfTheirRangeFollowOneRule) {
     const std::string header = "[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteRowCount=2\r\nAbsoluteColCount=25\r\n"
                                "AbsoluteFixedCols=0\r\n[Value]\r\n";
     ASSERT_TRUE(Load(header + "1 1=0051.79769313486232E308\r\n2 1=005-1E-400\r\n3 1=0043.4028235E38\r\n"
-                              "4 1=004-3.4028235E38\r\n5 1=0041E-50\r\n6 1=0071.79769313486232E308\r\n"));
+                              "4 1=004-3.4028235E38\r\n5 1=0041E-50\r\n6 1=0071.79769313486232E308\r\n"
+                              "7 1=006922337203685477.5807\r\n"));
     EXPECT_EQ(grid.Cell(1, 1), CellValue::FromDouble(std::numeric_limits<double>::max()));
     EXPECT_EQ(grid.Cell(2, 1), CellValue::FromDouble(-0.0));
     EXPECT_EQ(grid.Cell(3, 1), CellValue::FromSingle(std::numeric_limits<float>::max()));
     EXPECT_EQ(grid.Cell(4, 1), CellValue::FromSingle(-std::numeric_limits<float>::max()));
     EXPECT_EQ(grid.Cell(5, 1), CellValue::FromSingle(0.0f));
     EXPECT_EQ(grid.Cell(6, 1), CellValue::FromDate(std::numeric_limits<double>::max()));
+    EXPECT_EQ(grid.Cell(7, 1), CellValue::FromCurrencyUnits(std::numeric_limits<std::int64_t>::max()));
 
-    for (const char* value : {"0051.797693134862321E308", "0043.4028236E38", "0071E309"}) {
+    for (const char* value :
+         {"0051.797693134862321E308", "0043.4028236E38", "0071E309", "006922337203685477.5808"}) {
         SCOPED_TRACE(value);
         EXPECT_THROW(Load(header + "1 1=" + value + "\r\n"), EConvertError);
     }

@@ -233,6 +233,8 @@ TEST_F(GridFile, TheLargestAndSmallestNumbersComeBack) {
         CellValue::FromSingle(largestSingle),
         CellValue::FromSingle(-largestSingle),
         CellValue::FromSingle(std::numeric_limits<float>::denorm_min()),
+        CellValue::FromCurrencyUnits(std::numeric_limits<std::int64_t>::max()),
+        CellValue::FromCurrencyUnits(std::numeric_limits<std::int64_t>::min()),
     };
     const int count = static_cast<int>(std::size(values));
     for (int i = 0; i < count; ++i)
@@ -243,6 +245,7 @@ TEST_F(GridFile, TheLargestAndSmallestNumbersComeBack) {
     const std::string bytes = ReadFileBytes(path);
     EXPECT_NE(bytes.find("\r\n0 1=0051.79769313486232E308\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("\r\n3 1=0043.4028235E38\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("\r\n7 1=006-922337203685477.5808\r\n"), std::string::npos);
 }
 
 TEST_F(GridFile, ColumnRowAndCellSettingsComeBack) {
