@@ -410,12 +410,17 @@ TEST_F(SerialPortTest, AHungUpLineRaises10OnReadingAnd9OnWriting) {
     EXPECT_FALSE(port.IsOpen());
 }
 
-// The system call that a thread of this process is in, or -1 when it runs.
-long SystemCallOf(pid_t thread) {
+// Whether a thread of this process waits in poll just now.
+bool WaitsInPoll(pid_t thread) {
     std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    std::string number;
-    call >> number;
-    return number == "running" || number.empty() ? -1 : std::stol(number);
+    long number = -1;
+    if (!(call >> number)) // "running", or nothing
+        return false;
+#ifdef SYS_poll
+    if (number == SYS_poll)
+        return true;
+#endif
+    return number == SYS_ppoll;
 }
 
 // A write that waits for room on a full line fails with 9 when the line hangs up meanwhile; the
@@ -434,8 +439,7 @@ TEST_F(SerialPortTest, AWriteThatWaitsWhenTheLineHangsUpRaises9) {
 
     const pid_t writer = static_cast<pid_t>(syscall(SYS_gettid));
     std::thread farEnd([&] {
-        if (WaitUntil([&] { return SystemCallOf(writer) == SYS_poll || SystemCallOf(writer) == SYS_ppoll; },
-                      5s))
+        if (WaitUntil([&] { return WaitsInPoll(writer); }, 5s))
             pty.CloseMaster();
     });
     const std::string longWrite(4000, 'y'); // waits up to 4 s for room
