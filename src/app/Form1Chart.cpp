@@ -11,9 +11,11 @@
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
 #include "curves/SaveFormat.h"
+#include "curves/CurveFileOpen.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QTimer>
 
 #include <cmath>
 
@@ -149,9 +151,8 @@ void TForm1::btnOpenFileClick() {
     const std::optional<std::string> path = ChooseCurveFileToOpen();
     if (!path)
         return;
-    ChartData& chart = iPlot1->Data();
-    chart.ClearPoints(0);
-    chart.ClearPoints(1);
+    // A file's points must never be mixed with the points of a tail still recording.
+    tmrData->stop();
+    OpenCurveFile(iPlot1->Data(), *path);
     CurveFileShown = *path;
-    LoadCurveFile(chart, CurveFileShown);
 }

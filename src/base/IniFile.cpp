@@ -1,5 +1,6 @@
 #include "base/IniFile.h"
 
+#include "base/ByteOrderMark.h"
 #include "base/Exception.h"
 #include "base/TextFile.h"
 
@@ -78,7 +79,12 @@ bool ReadLines(const std::string& path, std::vector<Line>& lines) {
     } catch (const EFileError&) {
         return false;
     }
+    // The mark stays a line of its own, holding nothing, so that a save writes it back.
     std::size_t begin = 0;
+    if (StartsWithByteOrderMark(bytes)) {
+        lines.push_back({std::string(Utf8ByteOrderMark), ""});
+        begin = Utf8ByteOrderMark.size();
+    }
     while (begin < bytes.size()) {
         const auto newline = bytes.find('\n', begin);
         if (newline == std::string::npos) {
@@ -190,7 +196,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             break;
         }
     const auto insertAt = [&](std::size_t index, const std::string& text) {
-        if (index > 0 && lines[index - 1].end.empty())
+        if (index > 0 && lines[index - 1].end.empty() && lines[index - 1].text != Utf8ByteOrderMark)
             lines[index - 1].end = lineEnd;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), Line{text, lineEnd});
     };

@@ -3,6 +3,7 @@
 #include "base/DecimalRounding.h"
 #include "base/Exception.h"
 #include "base/FormatSettings.h"
+#include "base/QuotedText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -212,6 +213,6 @@ std::optional<double> TryTextToFloat(std::string_view text) {
 double TextToFloat(std::string_view text) {
     double value = 0;
     if (!ParseNumber(text, value))
-        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+        throw EConvertError(QuotedText(text) + " is not a valid floating point value");
     return value;
 }

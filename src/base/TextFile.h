@@ -7,8 +7,9 @@
 
 // Whole-file reads and writes by UTF-8 path. Failures raise EFileError naming the path.
 
-// "Cannot open file <path>" when the file cannot be opened (also for a folder),
-// "Cannot read file <path>" when reading fails part of the way.
+// "Cannot open file <path>" when the file cannot be opened (also for a folder), with
+// ": it is not a regular file" for a FIFO, a device or a socket (never read, as they may
+// block or never end); "Cannot read file <path>" when reading fails part of the way.
 std::string ReadWholeFile(const std::string& path);
 
 // Reads the file block by block (at most FileBlockSize bytes each), handing every block to

@@ -56,13 +56,17 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
 }
 
 // The one way a file is opened to be read: a folder is refused like a missing file.
+// Not blocking, so that a FIFO in the file's place cannot hold the open up; a FIFO would
+// never end and a device such as /dev/zero would fill the memory, so only regular files are read.
 FileDescriptor OpenForReading(const std::string& path, struct stat& info) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode))
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const bool opened = fd >= 0 && ::fstat(fd, &info) == 0;
+    if (opened && S_ISREG(info.st_mode))
         return FileDescriptor(fd);
+    const bool special = opened && !S_ISDIR(info.st_mode);
     if (fd >= 0)
         ::close(fd);
-    throw EFileError("Cannot open file " + path);
+    throw EFileError("Cannot open file " + path + (special ? ": it is not a regular file" : ""));
 }
 
 // As read, but going on after an interruption: the bytes read, 0 at the end, -1 on failure.
@@ -114,7 +118,7 @@ std::string ReadWholeFile(const std::string& path) {
     const FileDescriptor file = OpenForReading(path, info);
 
     // Read straight into the text, sized by the file; a file that grows meanwhile is read on.
-    std::string bytes(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+    std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size())

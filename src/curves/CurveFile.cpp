@@ -1,5 +1,6 @@
 #include "curves/CurveFile.h"
 
+#include "base/ByteOrderMark.h"
 #include "base/ErrorPrefix.h"
 #include "base/Exception.h"
 #include "base/FilePlace.h"
@@ -50,7 +51,7 @@ public:
     void Add(std::string_view line) {
         if (!headerSeen) {
             headerSeen = true;
-            sharedX = IsSharedXHeader(line);
+            sharedX = IsSharedXHeader(WithoutByteOrderMark(line));
             return;
         }
         SplitCells(line, cells);

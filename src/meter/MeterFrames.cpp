@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/NumberText.h"
+#include "base/QuotedText.h"
 
 #include <cmath>
 
@@ -96,7 +97,7 @@ std::string FormatRateData(const std::string& text) {
     if (limited.size() >= 5)
         return limited.substr(0, 5);
     if (limited.size() < 4)
-        throw ERangeError("'" + text + "' is too short for the five characters of a ramp rate");
+        throw ERangeError(QuotedText(text) + " is too short for the five characters of a ramp rate");
     return "0" + limited;
 }
 
@@ -105,7 +106,7 @@ std::string FormatLevelTimeData(const std::string& text) {
         return "0000";
     // A minus sign has no place in the meter's four digits, not even on a zero.
     if (std::signbit(TextToFloat(text)))
-        throw ERangeError("'" + text + "' is negative; a level or time must be 0 or more");
+        throw ERangeError(QuotedText(text) + " is negative; a level or time must be 0 or more");
     std::string padded = text;
     if (padded.size() < 4)
         padded.insert(0, 4 - padded.size(), '0');

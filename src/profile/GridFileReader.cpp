@@ -1,5 +1,6 @@
 #include "base/Exception.h"
 #include "base/FilePlace.h"
+#include "base/QuotedText.h"
 #include "profile/DecimalText.h"
 #include "profile/GridFile.h"
 #include "profile/ProfGridIniFile.h"
@@ -107,7 +108,7 @@ private:
     std::string AtLine(const std::string& section, const std::string& line,
                        const std::string& message) const {
         return AtFileLine(ini.FileName(), ini.LineNumber(section, line),
-                          "[" + section + "] " + line + ": " + message);
+                          "[" + TextExcerpt(section) + "] " + TextExcerpt(line) + ": " + message);
     }
 
     CellValue TypedValue(const std::string& section, const std::string& line, std::string_view text) const {
@@ -280,7 +281,7 @@ private:
         for (const auto& key : ini.ReadSectionKeys(section)) {
             const auto number = ReadDecimal<int>(key);
             if (!number)
-                throw EConvertError(AtLine(section, key + "=", "'" + key + "' is not a valid integer value"));
+                throw EConvertError(AtLine(section, key + "=", QuotedText(key) + " is not a valid integer value"));
             if (*number >= 0 && *number < limit)
                 apply(*number);
         }

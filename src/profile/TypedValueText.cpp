@@ -3,6 +3,7 @@
 #include "base/Exception.h"
 #include "base/FormatSettings.h"
 #include "base/NumberText.h"
+#include "base/QuotedText.h"
 #include "profile/DecimalText.h"
 
 #include <charconv>
@@ -177,7 +178,7 @@ bool ReadBoolean(std::string_view text, bool& value) {
 }
 
 [[noreturn]] void Fail(std::string_view text, const char* type) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid " + type + " value");
+    throw EConvertError(QuotedText(text) + " is not a valid " + type + " value");
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "curves/CurveFileOpen.h"
+
+#include "base/Exception.h"
+#include "curves/ChartData.h"
+#include "curves/CurveFile.h"
+
+#include <exception>
+
+namespace {
+
+bool HasPoints(const ChartData& chart) {
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+        if (chart.PointCount(channel) != 0)
+            return true;
+    return false;
+}
+
+// Replaces the chart's points by the loaded ones, point by point, so that the axes
+// follow them exactly as they follow a load into the chart itself.
+void ReplacePoints(ChartData& chart, const ChartData& loaded) {
+    RepaintHold hold(chart);
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        chart.ClearPoints(channel);
+        chart.ReservePoints(channel, loaded.Points(channel).size());
+        for (const ChartPoint& point : loaded.Points(channel)) {
+            const int index = chart.AddPoint(channel, point.X, point.Y);
+            if (point.Null)
+                chart.SetPointNull(channel, index, true);
+        }
+    }
+}
+
+} // namespace
+
+void OpenCurveFile(ChartData& chart, const std::string& path) {
+    ChartData loaded;
+    std::exception_ptr failure;
+    try {
+        LoadCurveFile(loaded, path);
+    } catch (const Exception&) {
+        failure = std::current_exception();
+    }
+    if (!HasPoints(loaded)) {
+        if (failure)
+            std::rethrow_exception(failure);
+        throw EFileError("Error Loading Data - " + path + " holds no curve data");
+    }
+    ReplacePoints(chart, loaded);
+    if (failure)
+        std::rethrow_exception(failure);
+}

@@ -1,0 +1,90 @@
+#include "base/Exception.h"
+#include "base/IniFile.h"
+#include "base/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HostileFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "hostile-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string Fifo(const std::string& name) const {
+        const std::string path = folder + "/" + name;
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+
+    // Runs the read on a thread and fails the test when it does not come back soon;
+    // a writer that opens and closes the FIFO then releases the stuck read.
+    template <typename Read> void ExpectPromptReturn(const std::string& fifo, Read read) {
+        auto result = std::async(std::launch::async, read);
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "reading a FIFO did not return";
+            const int writer = ::open(fifo.c_str(), O_WRONLY);
+            ::close(writer);
+        }
+        result.get();
+    }
+
+    std::string folder;
+};
+
+TEST_F(HostileFilesTest, AFifoOrADeviceIsRefusedAtOnceNamingThePath) {
+    const std::string fifo = Fifo("curves.Ps");
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        ExpectPromptReturn(fifo, [&] {
+            try {
+                ReadWholeFile(path);
+                ADD_FAILURE() << "no error for " << path;
+            } catch (const EFileError& error) {
+                EXPECT_EQ(error.Message(), "Cannot open file " + path + ": it is not a regular file");
+            }
+        });
+    }
+}
+
+TEST_F(HostileFilesTest, ASettingsFileThatIsAFifoReadsAsMissingAndCannotBeWritten) {
+    const std::string fifo = Fifo("thermograph.INI");
+    IniFile settings(fifo);
+    ExpectPromptReturn(fifo, [&] { EXPECT_EQ(settings.ReadInteger("Set", "XMax", 6), 6); });
+    ExpectPromptReturn(fifo, [&] { EXPECT_THROW(settings.WriteInteger("Set", "XMax", 7), EIniFileError); });
+}
+
+// Notepad saves UTF-8 with a byte-order mark; the first section must still count, and a
+// save must change the key in place rather than add a second section.
+TEST_F(HostileFilesTest, AByteOrderMarkDoesNotHideTheFirstSection) {
+    const std::string path = folder + "/thermograph.INI";
+    const std::string text = "\xEF\xBB\xBF[Ports]\r\nCOM1=/dev/ttyUSB7\r\n[Set]\r\nXMax=9\r\n";
+    std::ofstream(path, std::ios::binary) << text;
+    IniFile settings(path);
+    EXPECT_EQ(settings.ReadString("Ports", "COM1", "none"), "/dev/ttyUSB7");
+    EXPECT_EQ(settings.ReadSection("Ports").size(), 1u);
+    settings.WriteInteger("Ports", "Baud", 1);
+    settings.WriteInteger("Set", "XMax", 10);
+    EXPECT_EQ(ReadWholeFile(path),
+              "\xEF\xBB\xBF[Ports]\r\nCOM1=/dev/ttyUSB7\r\nBaud=1\r\n[Set]\r\nXMax=10\r\n");
+
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF";
+    settings.WriteInteger("Set", "XMax", 1);
+    EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF[Set]\r\nXMax=1\r\n");
+}
+
+} // namespace
