@@ -12,18 +12,35 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 
 // The meter stops a recording for good after this many ticks that read the stopped state.
 constexpr std::int32_t TailTicks = 45;
 
-// A temperature as the meter reports it: an unsigned whole number, 0 when the poll failed.
+// What the value display shows for a temperature poll that got no reply.
+const QString NoReading = QStringLiteral("\u2014");
+
+// A temperature as the meter reports it (negative ones stay negative), none when the poll failed.
 using TemperaturePoll = bool (TCommPort::*)(std::int32_t&, std::uint8_t);
-double ReadTemperature(TCommPort& port, TemperaturePoll poll) {
+std::optional<double> ReadTemperature(TCommPort& port, TemperaturePoll poll) {
     std::int32_t value = 0;
     if (!(port.*poll)(value, MeterAddress))
-        return 0.0;
-    return static_cast<double>(static_cast<std::uint32_t>(value));
+        return std::nullopt;
+    return static_cast<double>(value);
+}
+
+// A failed poll is no measurement: the line gets a null point (it breaks there) and the
+// display shows a dash rather than a 0 that could be read as one.
+void ShowReading(ChartData& chart, int channel, double x, std::optional<double> y, ValueDisplay& display) {
+    if (!y) {
+        chart.SetPointNull(channel, chart.AddPoint(channel, x, 0), true);
+        display.SetText(NoReading);
+        return;
+    }
+    chart.AddPoint(channel, x, *y);
+    display.SetText(QString::fromStdString(FloatToText(*y)));
 }
 
 } // namespace
@@ -48,11 +65,13 @@ void TForm1::btnRunClick() {
         btnDownLoad->setEnabled(false);
         StopCountdown = 0;
     } else {
-        MeterPort.SetRunState(false, MeterAddress);
+        // The recording stops first, so that a meter that no longer answers cannot keep the
+        // timer (and its error boxes) going: the failing stop command is shown once.
         tmrData->stop();
         btnOpenFile->setEnabled(true);
         btnUpLoad->setEnabled(true);
         btnDownLoad->setEnabled(true);
+        MeterPort.SetRunState(false, MeterAddress);
     }
 }
 
@@ -61,13 +80,8 @@ void TForm1::tmrDataTimer() {
     const double x = DaysFromSeconds(ElapsedSeconds);
     ChartData& chart = iPlot1->Data();
 
-    const double y1 = ReadTemperature(MeterPort, &TCommPort::ReadPv1);
-    chart.AddPoint(0, x, y1);
-    edtPv1->SetText(QString::fromStdString(FloatToText(y1)));
-
-    const double y2 = ReadTemperature(MeterPort, &TCommPort::ReadPv2);
-    chart.AddPoint(1, x, y2);
-    edtPv2->SetText(QString::fromStdString(FloatToText(y2)));
+    ShowReading(chart, 0, x, ReadTemperature(MeterPort, &TCommPort::ReadPv1), *edtPv1);
+    ShowReading(chart, 1, x, ReadTemperature(MeterPort, &TCommPort::ReadPv2), *edtPv2);
 
     // A lost reply must not end a recording: only a run state actually read as 0 counts.
     std::int32_t runState = 1;

@@ -5,6 +5,7 @@
 #include "app/GridView.h"
 #include "app/SpinEdit.h"
 
+#include "base/Exception.h"
 #include "base/IniFile.h"
 #include "profile/GridFile.h"
 
@@ -17,6 +18,11 @@ namespace {
 
 const char* const SettingsSection = "Set";
 const char* const PortsSection = "Ports";
+
+// The message with the file's path in front, unless it names the file already.
+std::string MessageNamingFile(const std::string& message, const std::string& path) {
+    return message.find(path) != std::string::npos ? message : path + ": " + message;
+}
 
 } // namespace
 
@@ -36,9 +42,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+// Each step runs even when an earlier one failed: a damaged file must never keep the
+// meter's port closed.
 void TForm1::FormShow() {
-    LoadSettings();
-    LayoutProfileGrid();
+    RunGuarded([this] { LoadSettings(); });
+    RunGuarded([this] { LayoutProfileGrid(); });
     OpenMeterPort();
 }
 
@@ -65,6 +73,9 @@ void TForm1::LoadSettings() {
             // A file that is there but cannot be read is kept aside like one that fails to load.
             if (!LoadGridFile(Grid->Model(), Files.ProfileTableFile))
                 tableFileUnreadable = true;
+        } catch (const Exception& error) {
+            tableFileUnreadable = true;
+            throw Exception(MessageNamingFile(error.Message(), Files.ProfileTableFile));
         } catch (...) {
             tableFileUnreadable = true;
             throw;

@@ -23,6 +23,20 @@ std::int32_t DigitOf(char character) {
     return static_cast<std::int32_t>(static_cast<unsigned char>(character)) - '0';
 }
 
+// Digits with the sign taken and the decimal point skipped; a reply's data field is at most
+// five characters, so the value cannot overflow.
+std::int32_t ReadSignedDigits(std::string_view characters) {
+    std::int32_t value = 0;
+    bool negative = false;
+    for (const char character : characters) {
+        if (character == '-')
+            negative = true;
+        else if (character != '.' && character != '+')
+            value = value * 10 + DigitOf(character);
+    }
+    return negative ? -value : value;
+}
+
 } // namespace
 
 char DigitFor(std::uint8_t number) {
@@ -58,32 +72,44 @@ std::uint8_t BlockCheck(const Frame& frame, std::size_t etxIndex) {
     return check;
 }
 
+std::optional<std::string_view> PollReplyData(const Frame& reply, char identifier1, char identifier2,
+                                              std::size_t dataLength) {
+    const std::size_t etxIndex = ReplyDataIndex + dataLength;
+    if (reply.size() < etxIndex + 2 || reply[0] != STX ||
+        reply[1] != static_cast<std::uint8_t>(identifier1) ||
+        reply[2] != static_cast<std::uint8_t>(identifier2) || reply[etxIndex] != ETX)
+        return std::nullopt;
+    std::uint8_t check = 0;
+    for (std::size_t i = 1; i <= etxIndex; ++i)
+        check ^= reply[i];
+    if (reply[etxIndex + 1] != check)
+        return std::nullopt;
+    const std::string_view data(reinterpret_cast<const char*>(reply.data()) + ReplyDataIndex, dataLength);
+    int signs = 0;
+    int points = 0;
+    for (const char character : data) {
+        if (character == '-' || character == '+')
+            ++signs;
+        else if (character == '.')
+            ++points;
+        else if (character != ' ' && (character < '0' || character > '9'))
+            return std::nullopt;
+    }
+    if (signs > 1 || points > 1)
+        return std::nullopt;
+    return data;
+}
+
 std::int32_t ReadFourCharacterValue(std::string_view characters) {
-    std::int32_t value = 0;
-    for (const char character : characters.substr(0, 4))
-        value = value * 10 + DigitOf(character);
-    return value;
+    return ReadSignedDigits(characters.substr(0, 4));
 }
 
 std::int32_t ReadLevelTimeValue(std::string_view characters) {
-    std::int32_t value = 0;
-    for (const char character : characters.substr(0, 5)) {
-        if (character != '.')
-            value = value * 10 + DigitOf(character);
-    }
-    return value;
+    return ReadSignedDigits(characters.substr(0, 5));
 }
 
 std::int32_t ReadRateValue(std::string_view characters) {
-    std::int32_t value = 0;
-    bool negative = false;
-    for (const char character : characters.substr(0, 5)) {
-        if (character == '-')
-            negative = true;
-        else if (character != '.')
-            value = value * 10 + DigitOf(character);
-    }
-    return negative ? -value : value;
+    return ReadSignedDigits(characters.substr(0, 5));
 }
 
 std::string FormatRateData(const std::string& text) {

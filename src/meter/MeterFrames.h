@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,13 +32,22 @@ Frame BuildSelectFrame(std::uint8_t address, char identifier1, char identifier2,
 // and including the ETX at etxIndex.
 std::uint8_t BlockCheck(const Frame& frame, std::size_t etxIndex);
 
-// Four characters: a space counts 0, every other character its code minus '0'.
+// The data characters of a poll's reply when the reply is the poll's own: a data reply
+// (STX) that echoes the poll's two identifier characters, then dataLength characters that
+// are digits and spaces with at most one sign and at most one decimal point, then ETX and
+// a right block check (exclusive-or of the identifier, data and ETX). Bytes after the
+// check are not examined. Anything else is no reply: nothing is returned.
+std::optional<std::string_view> PollReplyData(const Frame& reply, char identifier1, char identifier2,
+                                              std::size_t dataLength);
+
+// The readers take the data characters of a reply that PollReplyData accepted: a space
+// counts 0, "-" makes the value negative, "+" and "." are skipped (the digits are taken
+// without their decimal point).
+// Four characters (temperatures, run state): " 250" gives 250, " -25" gives -25.
 std::int32_t ReadFourCharacterValue(std::string_view characters);
-// Five characters of a ramp rate: "-" makes the value negative and "." is skipped, so
-// "-0.01" gives -1 and " 1.50" gives 150 (hundredths).
+// Five characters of a ramp rate: "-0.01" gives -1 and " 1.50" gives 150 (hundredths).
 std::int32_t ReadRateValue(std::string_view characters);
-// Five characters of a level or time: "." is skipped, every other character counts as in
-// the four-character reader, so "250.0" gives 2500.
+// Five characters of a level or time: "250.0" gives 2500.
 std::int32_t ReadLevelTimeValue(std::string_view characters);
 
 // The five data characters of a ramp rate text, limited to -0.01 .. 99.99. Raises

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <thread>
 
 using namespace MeterFrames;
@@ -18,9 +19,23 @@ constexpr milliseconds segmentWriteWait(70);
 constexpr std::size_t fourCharacters = 4;
 constexpr std::size_t fiveCharacters = 5;
 
-// Sends the request, waits, and takes every byte then waiting as the reply. A reply that
-// comes later stays queued and opens the next exchange's reply.
+// Bytes that came after an earlier exchange's wait (a late reply, noise) are thrown away
+// before a request, so that no exchange takes them for its own reply. A line that keeps
+// sending is not drained for ever: what comes during the wait is judged by the reply rules.
+void DiscardWaiting(TCommPort& port) {
+    constexpr int Rounds = 4;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::uint32_t waiting = port.InputCount();
+        if (waiting == 0)
+            return;
+        Frame stale(waiting);
+        port.ReadData(stale.data(), waiting);
+    }
+}
+
+// Clears the line, sends the request, waits, and takes every byte then waiting as the reply.
 Frame Exchange(TCommPort& port, const Frame& request, milliseconds wait) {
+    DiscardWaiting(port);
     port.WriteData(request.data(), static_cast<std::int32_t>(request.size()));
     std::this_thread::sleep_for(wait);
     // The count is kept in 8 bits: beyond 255 waiting bytes, the rest waits for the next exchange.
@@ -40,14 +55,14 @@ bool Select(TCommPort& port, std::uint8_t address, char identifier1, char identi
 
 using DataReader = std::int32_t (*)(std::string_view);
 
-// A data reply must carry its whole data field; a shorter one fails like any other bad reply.
+// Only the poll's own reply counts (PollReplyData); anything else fails like no reply.
 bool Poll(TCommPort& port, std::int32_t& value, std::uint8_t address, char identifier1, char identifier2,
           std::size_t dataLength, DataReader read) {
     const Frame reply = Exchange(port, BuildPollFrame(address, identifier1, identifier2), pollWait);
-    if (reply.empty() || reply[0] != STX || reply.size() < ReplyDataIndex + dataLength)
+    const std::optional<std::string_view> data = PollReplyData(reply, identifier1, identifier2, dataLength);
+    if (!data)
         return false;
-    const std::string_view data(reinterpret_cast<const char*>(reply.data()) + ReplyDataIndex, dataLength);
-    value = read(data);
+    value = read(*data);
     return true;
 }
 

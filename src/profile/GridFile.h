@@ -27,7 +27,8 @@ bool LoadGridFile(GridModel& grid, const std::string& fileName);
 // As LoadGridFile, on the bytes of a file already read; fileName only names the file in errors.
 void LoadGridFileBytes(GridModel& grid, const std::string& bytes, const std::string& fileName);
 
-// Keeps a table file that could not be loaded as path + ".bad" (replacing an older one), so that the
-// next save does not overwrite the operator's table with a partly loaded grid. Does nothing when the
-// file is missing; raises EFileError naming the file when it cannot be renamed.
+// Keeps a table file that could not be loaded as path + ".bad", or ".bad.1", ".bad.2"... when older
+// copies are there (they are never replaced), so that the next save does not overwrite the operator's
+// table with a partly loaded grid. Does nothing when the file is missing; raises EFileError naming the
+// file when it cannot be renamed.
 void KeepUnreadableTableFile(const std::string& path);

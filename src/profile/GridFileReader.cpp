@@ -732,9 +732,13 @@ void LoadGridFileBytes(GridModel& grid, const std::string& bytes, const std::str
 
 void KeepUnreadableTableFile(const std::string& path) {
     std::error_code error;
-    if (!fs::exists(path, error))
+    if (!fs::exists(fs::symlink_status(path, error)))
         return;
-    fs::rename(path, path + ".bad", error);
+    // Never over an older copy: the one instance that may run here is the only writer.
+    std::string kept = path + ".bad";
+    for (int number = 1; fs::exists(fs::symlink_status(kept, error)); ++number)
+        kept = path + ".bad." + std::to_string(number);
+    fs::rename(path, kept, error);
     if (error)
-        throw EFileError("Cannot rename file " + path + " to " + path + ".bad: " + error.message());
+        throw EFileError("Cannot rename file " + path + " to " + kept + ": " + error.message());
 }

@@ -4,6 +4,9 @@
 
 void ApplyProfileLayout(GridModel& grid) {
     const GridUpdate update(grid);
+    // A narrower table (an edited or damaged file) is widened; its cells stay where they are.
+    if (grid.ColCount() < ProfileColumnCount)
+        grid.SetColCount(ProfileColumnCount);
     grid.SetColWidth(0, 100);
     for (int i = 1; i < grid.ColCount(); ++i) {
         grid.SetColWidth(i, 60);

@@ -2,7 +2,10 @@
 
 #include "profile/GridModel.h"
 
+// The line name and the rate, level and time of the meter's eight segments.
+constexpr int ProfileColumnCount = 25;
+
 // Lays out the profile grid after the table file was read: column widths, alignments and formats,
-// the header row's height, fonts and texts. Assumes 25 columns: with fewer, setting a header text
-// beyond the last column raises ERangeError "Grid index out of range", ending the layout there.
+// the header row's height, fonts and texts. A grid of fewer than 25 columns is first widened to
+// 25, keeping every cell; a wider one keeps its extra columns.
 void ApplyProfileLayout(GridModel& grid);

@@ -231,7 +231,9 @@ TEST_F(Form1RecordingTest, AStartThatFailsDuringTheTailKeepsTheTimerAndRestartsT
     EXPECT_EQ(Chart().PointX(0, 0), DaysFromSeconds(5));
 }
 
-TEST_F(Form1RecordingTest, UnansweredPollsPlotZeroAndALostRunStateKeepsRecording) {
+// A poll without a reply is no measurement: the lines break (null points) and the
+// displays show a dash, where a 0 ℃ was once plotted and saved.
+TEST_F(Form1RecordingTest, UnansweredPollsBreakTheLinesAndALostRunStateKeepsRecording) {
     Start({"--silent"});
     // Recording, as after a start the meter had accepted.
     form->btnRun->setChecked(true);
@@ -244,11 +246,13 @@ TEST_F(Form1RecordingTest, UnansweredPollsPlotZeroAndALostRunStateKeepsRecording
 
     for (int c = 0; c < ChartData::ChannelCount; ++c) {
         ASSERT_EQ(Chart().PointCount(c), 3);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(Chart().PointY(c, i), 0.0);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(Chart().IsNullPoint(c, i));
+            EXPECT_EQ(Chart().PointX(c, i), DaysFromSeconds(i + 1));
+        }
     }
-    EXPECT_EQ(form->edtPv1->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->edtPv2->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->edtPv1->text(), QStringLiteral("\u2014"));
+    EXPECT_EQ(form->edtPv2->text(), QStringLiteral("\u2014"));
     EXPECT_TRUE(form->btnRun->isChecked());
     EXPECT_EQ(form->StopCountdown, 0);
     EXPECT_TRUE(form->tmrData->isActive());
@@ -277,6 +281,23 @@ TEST_F(Form1RecordingTest, APortErrorInATickShowsOneBoxAndTheTimerGoesOn) {
     ModalBoxAnswer again(QMessageBox::Ok);
     form->RunTick();
     EXPECT_EQ(again.Boxes().size(), 1u);
+}
+
+// A meter that died mid-recording: the stop command fails, but the recording stops all
+// the same and the failure is shown once, not again with every tick.
+TEST_F(Form1RecordingTest, StopAlwaysStopsAndShowsAFailingStopCommandOnce) {
+    Start();
+    PressRunWithMouse();
+    ASSERT_TRUE(form->tmrData->isActive());
+    form->MeterPort.Close();
+    {
+        ModalBoxAnswer answer(QMessageBox::Ok);
+        PressRunWithMouse();
+        EXPECT_TRUE(answer.Only().Text.contains(QStringLiteral("7")));
+    }
+    EXPECT_FALSE(form->btnRun->isChecked());
+    EXPECT_FALSE(form->tmrData->isActive());
+    EXPECT_TRUE(TransferButtonsEnabled());
 }
 
 TEST_F(Form1RecordingTest, AltRRunsTheHandlerWithoutTogglingTheButton) {

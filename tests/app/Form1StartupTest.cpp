@@ -7,8 +7,8 @@
 #include "support/PtyPair.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCloseEvent>
+#include <QDir>
 #include <QPushButton>
 #include <QWindow>
 
@@ -82,9 +82,9 @@ TEST_F(Form1StartupTest, TheMetersPortIsOpenedWithItsLineSettingsAndGetsOneCarri
     EXPECT_EQ(form->MeterPort.StopBitsMode(), 0);
 }
 
-// A table file that raises while loading ends the start-up there: the grid is not laid
-// out and COM1 (a line that would report a failure) is not opened, yet the window comes up.
-TEST_F(Form1StartupTest, AFailingStepSkipsTheLaterStepsButTheWindowComesUp) {
+// A table file that raises while loading is reported, but the later steps still run: the
+// grid is laid out and COM1 is opened, so a damaged file never disables the meter.
+TEST_F(Form1StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun) {
     {
         MapCom1To(folder.File("no-such-port"));
         auto first = NewWindow();
@@ -97,7 +97,8 @@ TEST_F(Form1StartupTest, AFailingStepSkipsTheLaterStepsButTheWindowComesUp) {
     ASSERT_NE(rowCount, std::string::npos);
     table.replace(rowCount, table.find_first_of("\r\n", rowCount) - rowCount, "AbsoluteRowCount=-1");
     folder.Write("thermograph.dt", table);
-    MapCom1To("/dev/null");
+    PtyPair line;
+    MapCom1To(line.SlavePath());
 
     auto form = NewWindow();
     {
@@ -106,9 +107,11 @@ TEST_F(Form1StartupTest, AFailingStepSkipsTheLaterStepsButTheWindowComesUp) {
         const auto box = answer.Only();
         EXPECT_EQ(box.Icon, QMessageBox::Critical);
         EXPECT_NE(box.Text.indexOf(QStringLiteral("AbsoluteRowCount")), -1) << box.Text.toStdString();
+        EXPECT_NE(box.Text.indexOf(QString::fromStdString(folder.File("thermograph.dt"))), -1);
     }
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->MeterPort.IsOpen());
+    EXPECT_TRUE(form->MeterPort.IsOpen());
+    EXPECT_EQ(form->Grid->Model().DisplayText(24, 0), "Tim-d8");
 
     // The unreadable file is kept aside before the grid is saved over it.
     EXPECT_TRUE(form->close());

@@ -66,10 +66,10 @@ TEST(MeterBlockCheck, CoversIdentifierDataAndEtxOnly) {
 }
 
 TEST(MeterReaders, FourCharacters) {
-    // Any character but a space counts its code minus '0': "-" is -3, "." is -2.
+    // A negative temperature stays negative; the point is skipped as in the other readers.
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {" 250", 250}, {"0001", 1},     {"0000", 0},    {"9999", 9999},
-        {"  25", 25},  {"-250", -2750}, {"2.5 ", 1850},
+        {" 250", 250},  {"0001", 1},   {"0000", 0},   {"9999", 9999}, {"  25", 25},
+        {"-250", -250}, {" -25", -25}, {"+250", 250}, {"25.5", 255},
     };
     for (const auto& [characters, value] : cases)
         EXPECT_EQ(ReadFourCharacterValue(characters), value) << '"' << characters << '"';
@@ -83,9 +83,9 @@ TEST(MeterReaders, RateSkipsThePointAndTakesTheSign) {
         EXPECT_EQ(ReadRateValue(characters), value) << '"' << characters << '"';
 }
 
-TEST(MeterReaders, LevelAndTimeSkipThePointButNotTheSign) {
+TEST(MeterReaders, LevelAndTimeSkipThePointAndTakeTheSign) {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {" 0250", 250}, {"250.0", 2500}, {"01200", 1200}, {"00000", 0}, {"-0250", -29750},
+        {" 0250", 250}, {"250.0", 2500}, {"01200", 1200}, {"00000", 0}, {"-0250", -250},
     };
     for (const auto& [characters, value] : cases)
         EXPECT_EQ(ReadLevelTimeValue(characters), value) << '"' << characters << '"';

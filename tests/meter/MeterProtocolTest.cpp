@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,8 +45,8 @@ std::string DataReply(const std::string& identifier, const std::string& data) {
     return reply + check;
 }
 
-// The test plays the meter on the master side of a pseudo-terminal: a reply written there
-// before a request is waiting when the exchange's fixed wait ends.
+// The test plays the meter on the master side of a pseudo-terminal. Whatever waits before a
+// request is thrown away, so the test answers only once the request has crossed the line.
 class MeterProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,6 +67,16 @@ protected:
     }
 
     bool NothingSent() { return pty.ReadFromMaster(1, 100ms).empty(); }
+
+    // Answers the next request of requestLength bytes with reply, as the meter would; the
+    // future gives the request that came.
+    std::future<std::string> AnswerNextRequest(std::size_t requestLength, std::string reply) {
+        return std::async(std::launch::async, [this, requestLength, reply] {
+            std::string request = pty.ReadFromMaster(requestLength, 2s);
+            pty.WriteToMaster(reply);
+            return request;
+        });
+    }
 
     PtyPair pty;
     TCommPort port;
@@ -112,7 +123,7 @@ TEST_F(MeterProtocolTest, EveryOperationSendsItsFrameWaitsAndTakesItsReply) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operation);
-        pty.WriteToMaster(c.reply);
+        auto request = AnswerNextRequest(c.frame.size() / 3 + 1, c.reply);
         std::int32_t value = -5;
         const auto start = Clock::now();
         EXPECT_TRUE(c.call(value));
@@ -120,7 +131,7 @@ TEST_F(MeterProtocolTest, EveryOperationSendsItsFrameWaitsAndTakesItsReply) {
             std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_GE(elapsed, c.waitMs);
         EXPECT_EQ(value, c.value);
-        EXPECT_EQ(Hex(Sent(c.frame.size() / 3 + 1)), c.frame);
+        EXPECT_EQ(Hex(request.get()), c.frame);
         EXPECT_EQ(port.InputCount(), 0u);
     }
 }
@@ -172,74 +183,91 @@ TEST_F(MeterProtocolTest, PollWithoutReplyFailsAndKeepsTheValue) {
     EXPECT_EQ(Hex(Sent(8)), "04 30 30 31 31 50 56 05");
 }
 
-TEST_F(MeterProtocolTest, PollJudgesTheReplyByItsFirstByteAndItsDataField) {
+// Only the poll's own reply counts: a data reply with the poll's identifier, digits,
+// spaces, one sign and one point as data, ETX and a right check byte.
+TEST_F(MeterProtocolTest, PollTakesOnlyItsOwnWellFormedReply) {
     const std::string good = DataReply("PV", " 250");
-    const std::vector<std::pair<std::string, bool>> replies = {
-        {good, true},
-        {good.substr(0, good.size() - 1) + '\x7F', true}, // wrong check byte: not examined
-        {good.substr(0, 7), true},                        // no ETX, no check byte
-        {NAK + "PV 250" + ETX, false},
-        {STX + "PV 25", false}, // shorter than its data field
+    const std::vector<std::pair<std::string, std::int32_t>> replies = {
+        {good, 250},
+        {good + "trailing", 250},                       // nothing after the check byte counts
+        {DataReply("PV", " -25"), -25},                 // a negative reading stays negative
+        {DataReply("PV", "+2.5"), 25},                  // the point is skipped as in every reader
+        {good.substr(0, good.size() - 1) + '\x7F', 77}, // wrong check byte
+        {good.substr(0, 7), 77},                        // no ETX, no check byte
+        {DataReply("P2", " 250"), 77},                  // line 2's reply
+        {DataReply("#3", "0000"), 77},                  // the run state's reply
+        {DataReply("PV", "2\x7F"
+                         "50"),
+         77},                          // the garbled reply once read as 4294946873
+        {DataReply("PV", "--25"), 77}, // two signs
+        {DataReply("PV", "2..5"), 77}, // two points
+        {NAK + "PV 250" + ETX, 77},
+        {STX + "PV 25", 77}, // shorter than its data field
     };
-    for (const auto& [reply, accepted] : replies) {
+    for (const auto& [reply, expected] : replies) {
         SCOPED_TRACE(Hex(reply));
-        pty.WriteToMaster(reply);
+        auto request = AnswerNextRequest(8, reply);
         std::int32_t value = 77;
-        EXPECT_EQ(port.ReadPv1(value, MeterAddress), accepted);
-        EXPECT_EQ(value, accepted ? 250 : 77);
+        EXPECT_EQ(port.ReadPv1(value, MeterAddress), expected != 77);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(Hex(request.get()), "04 30 30 31 31 50 56 05");
         EXPECT_EQ(port.InputCount(), 0u);
     }
 }
 
 TEST_F(MeterProtocolTest, SegmentPollsReadFiveCharacters) {
     std::int32_t value = 77;
-    pty.WriteToMaster(DataReply("r1", "-0.01"));
+    auto rate = AnswerNextRequest(8, DataReply("r1", "-0.01"));
     EXPECT_TRUE(port.ReadSegmentRate(value, MeterAddress, 1));
     EXPECT_EQ(value, -1);
+    rate.get();
 
     value = 77;
-    pty.WriteToMaster(STX + "l1" + "0250"); // seven bytes: one short of the data field
+    auto level = AnswerNextRequest(8, STX + "l1" + "0250"); // seven bytes: one short of the data field
     EXPECT_FALSE(port.ReadSegmentLevel(value, MeterAddress, 1));
     EXPECT_EQ(value, 77);
+    level.get();
+
+    // The segment digit is part of the identifier: segment 2's reply is not segment 1's.
+    auto other = AnswerNextRequest(8, DataReply("l2", "00250"));
+    EXPECT_FALSE(port.ReadSegmentLevel(value, MeterAddress, 1));
+    EXPECT_EQ(value, 77);
+    other.get();
 }
 
 TEST_F(MeterProtocolTest, SelectIsAcceptedOnlyByAck) {
     for (const std::string& reply : {NAK, std::string("X"), std::string()}) {
         SCOPED_TRACE(Hex(reply));
-        if (!reply.empty())
-            pty.WriteToMaster(reply);
+        auto request = AnswerNextRequest(14, reply);
         EXPECT_FALSE(port.SetRunState(true, MeterAddress));
+        request.get();
     }
 }
 
-TEST_F(MeterProtocolTest, LateReplyIsTakenByTheNextPoll) {
-    std::int32_t value = 77;
-    EXPECT_FALSE(port.ReadPv1(value, MeterAddress));
-    pty.WriteToMaster(DataReply("PV", " 250")); // arrives after the first poll's wait
-    ASSERT_TRUE(WaitUntil([&] { return port.InputCount() > 0; }, 2s));
+// A reply that comes after its poll's wait is thrown away before the next request, even
+// one of its own kind: a late "0000" must never read as the meter's stop.
+TEST_F(MeterProtocolTest, ALateReplyIsDiscardedNotTakenByTheNextPoll) {
+    for (const char* identifier : {"PV", "#3"}) {
+        SCOPED_TRACE(identifier);
+        std::int32_t value = 77;
+        EXPECT_FALSE(port.ReadPv1(value, MeterAddress));
+        Sent(8);
+        pty.WriteToMaster(DataReply(identifier, "0000")); // arrives after the first poll's wait
+        ASSERT_TRUE(WaitUntil([&] { return port.InputCount() > 0; }, 2s));
 
-    EXPECT_TRUE(port.ReadPv2(value, MeterAddress));
-    EXPECT_EQ(value, 250);
-    // The queue is empty again: the following poll starts clean.
-    EXPECT_FALSE(port.ReadPv2(value, MeterAddress));
-    EXPECT_EQ(value, 250);
-}
-
-TEST_F(MeterProtocolTest, EveryWaitingByteBelongsToTheExchange) {
-    pty.WriteToMaster(DataReply("PV", " 250") + "trailing noise");
-    std::int32_t value = 0;
-    EXPECT_TRUE(port.ReadPv1(value, MeterAddress));
-    EXPECT_EQ(value, 250);
-    EXPECT_EQ(port.InputCount(), 0u);
+        EXPECT_FALSE(port.ReadRunState(value, MeterAddress));
+        EXPECT_EQ(value, 77);
+        EXPECT_EQ(Hex(Sent(8)), "04 30 30 31 31 23 33 05");
+    }
 }
 
 TEST_F(MeterProtocolTest, WaitingCountIsKeptInEightBits) {
     // 9 reply bytes and 258 more: 267 waiting, taken as 11; the other 256 stay queued.
-    pty.WriteToMaster(DataReply("PV", " 250") + std::string(258, 'x'));
-    ASSERT_TRUE(WaitUntil([&] { return port.InputCount() == 267; }, 2s));
+    auto request = AnswerNextRequest(8, DataReply("PV", " 250") + std::string(258, 'x'));
     std::int32_t value = 0;
     EXPECT_TRUE(port.ReadPv1(value, MeterAddress));
     EXPECT_EQ(value, 250);
+    request.get();
     EXPECT_EQ(port.InputCount(), 256u);
 }
 

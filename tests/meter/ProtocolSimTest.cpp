@@ -255,21 +255,21 @@ TEST_F(ProtocolSim, DataReplyCutShortFailsAndKeepsTheValue) {
     EXPECT_TRUE(port.SetRunState(false, MeterAddress));
 }
 
-TEST_F(ProtocolSim, LateReplyIsTakenByTheNextPollAsItsOwn) {
-    // Each reply comes 150 ms late: after its own poll's 100 ms wait, within the next one's.
+TEST_F(ProtocolSim, ALateReplyIsNeverTakenByTheNextPoll) {
+    // Each reply comes 150 ms late: after its own poll's 100 ms wait, within the next one's,
+    // whose identifier it does not carry.
     Connect({"--reply-delay", "150"});
     std::int32_t pv1 = -5;
     EXPECT_FALSE(port.ReadPv1(pv1, MeterAddress));
     EXPECT_EQ(pv1, -5);
 
     std::int32_t state = -5;
-    EXPECT_TRUE(port.ReadRunState(state, MeterAddress));
-    EXPECT_GE(state, 15) << "the run-state poll should have read line 1's temperature";
-    EXPECT_LE(state, 35) << "the run-state poll should have read line 1's temperature";
+    EXPECT_FALSE(port.ReadRunState(state, MeterAddress)) << "line 1's temperature is no run state";
+    EXPECT_EQ(state, -5);
 
     std::int32_t pv2 = -5;
-    EXPECT_TRUE(port.ReadPv2(pv2, MeterAddress));
-    EXPECT_EQ(pv2, 0) << "line 2's poll should have read the stopped run state";
+    EXPECT_FALSE(port.ReadPv2(pv2, MeterAddress)) << "the stopped run state is no temperature";
+    EXPECT_EQ(pv2, -5);
 }
 
 TEST_F(ProtocolSim, FormattingErrorSendsNothing) {

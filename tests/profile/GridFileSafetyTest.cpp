@@ -85,10 +85,9 @@ TEST(GridFileSafety, AMissingFolderRaisesAFileErrorNamingTheFile) {
     EXPECT_EQ(FileCount(folder.Path()), 0u);
 }
 
-TEST(GridFileSafety, AnUnreadableTableIsKeptBesideItsName) {
+TEST(GridFileSafety, AnUnreadableTableIsKeptBesideItsNameNeverOverAnOlderCopy) {
     TempFolder folder;
     const std::string path = folder.File("thermograph.dt");
-    WriteFileBytes(path + ".bad", "older");
     WriteFileBytes(path, oldTable);
     KeepUnreadableTableFile(path);
     EXPECT_FALSE(fs::exists(path));
@@ -97,14 +96,22 @@ TEST(GridFileSafety, AnUnreadableTableIsKeptBesideItsName) {
     KeepUnreadableTableFile(path);
     EXPECT_EQ(ReadFileBytes(path + ".bad"), oldTable);
     EXPECT_EQ(FileCount(folder.Path()), 1u);
+
+    WriteFileBytes(path, "second");
+    KeepUnreadableTableFile(path);
+    WriteFileBytes(path, "third");
+    KeepUnreadableTableFile(path);
+    EXPECT_EQ(ReadFileBytes(path + ".bad"), oldTable);
+    EXPECT_EQ(ReadFileBytes(path + ".bad.1"), "second");
+    EXPECT_EQ(ReadFileBytes(path + ".bad.2"), "third");
+    EXPECT_EQ(FileCount(folder.Path()), 3u);
 }
 
 TEST(GridFileSafety, AnUnreadableTableThatCannotBeKeptRaises) {
     TempFolder folder;
-    const std::string path = folder.File("thermograph.dt");
+    // A name so long that no ".bad" name fits beside it.
+    const std::string path = folder.File(std::string(250, 't') + ".dt");
     WriteFileBytes(path, oldTable);
-    fs::create_directory(path + ".bad");
-    WriteFileBytes(path + ".bad/inside", "x");
     EXPECT_THROW(KeepUnreadableTableFile(path), EFileError);
     EXPECT_EQ(ReadFileBytes(path), oldTable);
 }

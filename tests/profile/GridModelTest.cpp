@@ -260,13 +260,20 @@ TEST(ProfileLayout, LaysOutTheHeaderRowColumnsAndFormats) {
             EXPECT_TRUE(grid.Cell(col, row).IsEmpty());
 }
 
-TEST(ProfileLayout, FewerColumnsEndTheLayoutWithTheGridsError) {
+// A table file of fewer columns (3 here) once raised "Grid index out of range" here,
+// which left the port unopened and the table cut down at the next save.
+TEST(ProfileLayout, FewerColumnsAreWidenedToTheLayoutKeepingEveryValue) {
     GridModel grid;
-    grid.SetColCount(10);
-    EXPECT_THROW(ApplyProfileLayout(grid), ERangeError);
-    // Everything up to the first header text beyond the last column was done.
-    EXPECT_EQ(grid.ColWidth(9), 60);
-    EXPECT_EQ(grid.DisplayText(9, 0), "Tim-d3");
+    grid.SetColCount(3);
+    grid.SetCellFromText(0, 1, "Reflow");
+    grid.SetCellFromText(2, 1, "150");
+    ApplyProfileLayout(grid);
+    EXPECT_EQ(grid.ColCount(), 25);
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.DisplayText(0, 1), "Reflow");
+    EXPECT_EQ(grid.DisplayText(2, 1), "150");
+    EXPECT_EQ(grid.DisplayText(24, 0), "Tim-d8");
+    EXPECT_EQ(grid.ColWidth(24), 60);
     EXPECT_EQ(grid.ColumnFont(0).size, 9);
 }
 
