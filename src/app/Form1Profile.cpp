@@ -6,6 +6,7 @@
 #include "meter/MeterFrames.h"
 #include "profile/ProfileColumns.h"
 #include "profile/ProfileLayout.h"
+#include "profile/TransferReport.h"
 
 #include <QMessageBox>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -106,21 +108,31 @@ void TForm1::btnUpLoadClick() {
     Grid->ScrollToTopRow(grid.Row());
     grid.SetCell(0, grid.Row(), CellValue::FromText("Meter Data  "));
 
-    TransferProgress progress(*this);
-    for (int segment = 1; segment <= SegmentCount; ++segment) {
-        std::int32_t value = 0;
-        if (MeterPort.ReadSegmentRate(value, MeterAddress, segment))
-            grid.SetCell(RateColumn(segment), grid.Row(), CellValue::FromSingle(RateFromMeter(value)));
-        progress.Reached(RateColumn(segment));
-        if (MeterPort.ReadSegmentLevel(value, MeterAddress, segment))
-            grid.SetCell(LevelColumn(segment), grid.Row(),
-                         CellValue::FromUInt32(static_cast<std::uint32_t>(value)));
-        progress.Reached(LevelColumn(segment));
-        if (MeterPort.ReadSegmentTime(value, MeterAddress, segment))
-            grid.SetCell(TimeColumn(segment), grid.Row(),
-                         CellValue::FromUInt32(static_cast<std::uint32_t>(value)));
-        progress.Reached(TimeColumn(segment));
+    std::vector<int> missing;
+    {
+        TransferProgress progress(*this);
+        const auto read = [&](int col, bool got, const CellValue& cell) {
+            if (got)
+                grid.SetCell(col, grid.Row(), cell);
+            else
+                missing.push_back(col);
+            progress.Reached(col);
+        };
+        for (int segment = 1; segment <= SegmentCount; ++segment) {
+            std::int32_t value = 0;
+            const bool rate = MeterPort.ReadSegmentRate(value, MeterAddress, segment);
+            read(RateColumn(segment), rate, CellValue::FromSingle(RateFromMeter(value)));
+            const bool level = MeterPort.ReadSegmentLevel(value, MeterAddress, segment);
+            read(LevelColumn(segment), level, CellValue::FromUInt32(static_cast<std::uint32_t>(value)));
+            const bool time = MeterPort.ReadSegmentTime(value, MeterAddress, segment);
+            read(TimeColumn(segment), time, CellValue::FromUInt32(static_cast<std::uint32_t>(value)));
+        }
     }
+    // A row of nothing but its name would pass for the meter's profile.
+    if (missing.size() == static_cast<std::size_t>(TransferValueCount))
+        grid.DeleteRow(grid.Row());
+    if (!missing.empty())
+        ShowErrorBox(QString::fromStdString(UploadMissingText(missing)));
 }
 
 // All 24 texts are formatted before the first write, so that a cell the meter cannot take
@@ -140,15 +152,24 @@ void TForm1::btnDownLoadClick() {
                 MeterFrames::FormatLevelTimeData(texts[col - 1]);
         }
 
-        TransferProgress progress(*this);
-        for (int segment = 1; segment <= SegmentCount; ++segment) {
-            MeterPort.WriteSegmentRate(texts[RateColumn(segment) - 1], MeterAddress, segment);
-            progress.Reached(RateColumn(segment));
-            MeterPort.WriteSegmentLevel(texts[LevelColumn(segment) - 1], MeterAddress, segment);
-            progress.Reached(LevelColumn(segment));
-            MeterPort.WriteSegmentTime(texts[TimeColumn(segment) - 1], MeterAddress, segment);
-            progress.Reached(TimeColumn(segment));
+        std::vector<int> refused;
+        {
+            TransferProgress progress(*this);
+            const auto sent = [&](int col, bool accepted) {
+                if (!accepted)
+                    refused.push_back(col);
+                progress.Reached(col);
+            };
+            for (int segment = 1; segment <= SegmentCount; ++segment) {
+                const int rate = RateColumn(segment), level = LevelColumn(segment),
+                          time = TimeColumn(segment);
+                sent(rate, MeterPort.WriteSegmentRate(texts[rate - 1], MeterAddress, segment));
+                sent(level, MeterPort.WriteSegmentLevel(texts[level - 1], MeterAddress, segment));
+                sent(time, MeterPort.WriteSegmentTime(texts[time - 1], MeterAddress, segment));
+            }
         }
+        if (!refused.empty())
+            ShowErrorBox(QString::fromStdString(DownloadRefusalText(refused)));
     } catch (const Exception& error) {
         ShowErrorBox(QString::fromStdString(error.Message()));
     }

@@ -109,14 +109,18 @@ protected:
         "t3 0010",  "r4 99.99", "l4 1200",  "t4 1234",  "r5 -0.01", "l5 0000",  "t5 0000",  "r6 -0.01",
         "l6 0000",  "t6 0000",  "r7 -0.01", "l7 0000",  "t7 0000",  "r8 -0.01", "l8 0000",  "t8 0000"};
 
-    void Download(QMessageBox::StandardButton answer) {
+    // Returns the boxes that came after the confirmation.
+    std::vector<ModalBoxAnswer::Box> Download(QMessageBox::StandardButton answer) {
         ModalBoxAnswer confirmation(answer);
         form->btnDownLoad->click();
+        if (confirmation.Boxes().empty())
+            return {};
         const ModalBoxAnswer::Box box = confirmation.Boxes().front();
         EXPECT_EQ(box.Title, "警告");
         EXPECT_EQ(box.Text, "Your want writer data to meter ");
         EXPECT_EQ(box.Icon, QMessageBox::Warning);
         EXPECT_EQ(box.Buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Ok, QMessageBox::Cancel}));
+        return {confirmation.Boxes().begin() + 1, confirmation.Boxes().end()};
     }
 
     void ExpectBarCountedAllExchanges() const {
@@ -160,11 +164,25 @@ TEST_F(TransferTest, DownloadSendsTheCurrentRowsTwentyFourTextsInOrder) {
     ExpectBarCountedAllExchanges();
 }
 
-TEST_F(TransferTest, DownloadGoesOnWhenTheMeterRefuses) {
+// The meter's refusals no longer pass for success: the values it did not take are named.
+TEST_F(TransferTest, DownloadGoesOnWhenTheMeterRefusesAndSaysWhatWasRefused) {
     ASSERT_NO_FATAL_FAILURE(Start({"--nak"}));
     FillRow(1);
     Grid().SetCurrentCell(0, 1);
-    EXPECT_EQ(SelectsSentBy([this] { Download(QMessageBox::Ok); }), filledRowSelects);
+    std::vector<ModalBoxAnswer::Box> boxes;
+    EXPECT_EQ(SelectsSentBy([&] { boxes = Download(QMessageBox::Ok); }), filledRowSelects);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].Text.startsWith("The meter did not accept 24 of the 24 values: segment 1 (rate, "
+                                         "level, time), segment 2 (rate, level, time)"))
+        << boxes[0].Text.toStdString();
+    EXPECT_FALSE(form->pb1->isVisible());
+}
+
+TEST_F(TransferTest, ADownloadTheMeterAcceptsSaysNothing) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    FillRow(1);
+    Grid().SetCurrentCell(0, 1);
+    EXPECT_TRUE(Download(QMessageBox::Ok).empty());
 }
 
 TEST_F(TransferTest, CancelledDownloadSendsNothing) {
@@ -255,13 +273,15 @@ TEST_F(TransferTest, UploadReadsTheMetersProfileIntoANewRow) {
     ExpectBarCountedAllExchanges();
 }
 
-TEST_F(TransferTest, UploadFromASilentMeterLeavesANamedEmptyRow) {
+// A silent meter once left an empty "Meter Data" row behind without a word.
+TEST_F(TransferTest, UploadFromASilentMeterAddsNoRowAndSaysSo) {
     ASSERT_NO_FATAL_FAILURE(Start({"--silent"}));
-    form->btnUpLoad->click();
-    ASSERT_EQ(Grid().RowCount(), 6);
-    EXPECT_EQ(Grid().Cell(0, 5), CellValue::FromText("Meter Data  "));
-    for (int col = 1; col <= 24; ++col)
-        EXPECT_TRUE(Grid().Cell(col, 5).IsEmpty()) << col;
+    {
+        ModalBoxAnswer answer;
+        form->btnUpLoad->click();
+        EXPECT_EQ(answer.Only().Text, QStringLiteral("The meter did not answer"));
+    }
+    EXPECT_EQ(Grid().RowCount(), 5);
     ExpectBarCountedAllExchanges();
 }
 

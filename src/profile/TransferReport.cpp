@@ -1,0 +1,45 @@
+#include "profile/TransferReport.h"
+
+#include <algorithm>
+
+namespace {
+
+// "segment 1 (rate), segment 3 (level, time)", in segment order.
+std::string NameColumns(std::vector<int> columns) {
+    static const char* const kinds[] = {"rate", "level", "time"};
+    std::sort(columns.begin(), columns.end());
+    std::string names;
+    int segment = 0;
+    for (const int column : columns) {
+        const int thisSegment = (column - 1) / 3 + 1;
+        if (thisSegment != segment) {
+            if (segment != 0)
+                names += "), ";
+            names += "segment " + std::to_string(thisSegment) + " (";
+            segment = thisSegment;
+        } else {
+            names += ", ";
+        }
+        names += kinds[(column - 1) % 3];
+    }
+    return names + ")";
+}
+
+std::string MissingText(const char* verb, const std::vector<int>& columns) {
+    if (columns.empty())
+        return {};
+    return std::string("The meter did not ") + verb + " " + std::to_string(columns.size()) + " of the " +
+           std::to_string(TransferValueCount) + " values: " + NameColumns(columns) + ".";
+}
+
+} // namespace
+
+std::string DownloadRefusalText(const std::vector<int>& refusedColumns) {
+    return MissingText("accept", refusedColumns);
+}
+
+std::string UploadMissingText(const std::vector<int>& missingColumns) {
+    if (missingColumns.size() == static_cast<std::size_t>(TransferValueCount))
+        return "The meter did not answer";
+    return MissingText("send", missingColumns);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a profile transfer reports when values did not go through. Values are named by their
+// table column: 3k+1, 3k+2 and 3k+3 are the rate, level and time of segment k+1 (1 to 8).
+// Both texts are empty when nothing is missing.
+
+// A download whose selects the meter refused or left unanswered:
+// "The meter did not accept 2 of the 24 values: segment 1 (rate), segment 3 (level, time)."
+std::string DownloadRefusalText(const std::vector<int>& refusedColumns);
+
+// An upload whose polls got no usable reply: "The meter did not answer" when none came,
+// otherwise "The meter did not send 2 of the 24 values: segment 4 (rate, time)."
+std::string UploadMissingText(const std::vector<int>& missingColumns);
+
+// The number of values a transfer moves: three for each of the meter's eight segments.
+constexpr int TransferValueCount = 24;

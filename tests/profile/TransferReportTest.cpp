@@ -1,0 +1,27 @@
+#include "profile/TransferReport.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace {
+
+TEST(TransferReport, NamesTheMissingValuesBySegment) {
+    EXPECT_EQ(DownloadRefusalText({}), "");
+    EXPECT_EQ(UploadMissingText({}), "");
+    EXPECT_EQ(DownloadRefusalText({9, 1, 8}),
+              "The meter did not accept 3 of the 24 values: segment 1 (rate), segment 3 (level, time).");
+    EXPECT_EQ(UploadMissingText({22, 24}),
+              "The meter did not send 2 of the 24 values: segment 8 (rate, time).");
+}
+
+TEST(TransferReport, AnUploadWithoutAnyValueIsNoAnswer) {
+    std::vector<int> all(24);
+    std::iota(all.begin(), all.end(), 1);
+    EXPECT_EQ(UploadMissingText(all), "The meter did not answer");
+    EXPECT_EQ(DownloadRefusalText(all).substr(0, 45), "The meter did not accept 24 of the 24 values:");
+    all.pop_back();
+    EXPECT_EQ(UploadMissingText(all).substr(0, 43), "The meter did not send 23 of the 24 values:");
+}
+
+} // namespace
