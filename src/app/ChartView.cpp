@@ -13,6 +13,8 @@
 
 #include <QPrinter>
 
+#include "curves/ElapsedTime.h"
+
 #include <algorithm>
 
 namespace {
@@ -182,8 +184,9 @@ void ChartView::FollowData() {
 }
 
 void ChartView::replot() {
-    const AxisWindow x = ShownXAxis();
-    const AxisWindow y = ShownYAxis();
+    // Drawn within what the scales can compute; the data and the user's view keep their values.
+    const AxisWindow x = DrawableWindow(ShownXAxis(), DaysFromSeconds(1));
+    const AxisWindow y = DrawableWindow(ShownYAxis(), 1);
     setAxisScale(QwtPlot::xBottom, x.Minimum, x.Minimum + x.Span);
     setAxisScale(QwtPlot::yLeft, y.Minimum, y.Minimum + y.Span);
     if (cursor != nullptr)

@@ -17,7 +17,9 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -42,8 +44,10 @@ void TForm1::SetUpChartAxes() {
 }
 
 void TForm1::NumXMaxChange() {
-    // In double: a value from the settings file may be far outside the editor's limits.
-    iPlot1->SetXAxis(0, (NumXMax->ValueAsInt() * 60.0 + 1) / SecondsPerDay);
+    // In double: a value from the settings file may be far outside the editor's limits. A
+    // span below one minute (even a negative one) is drawn as one; the editor keeps its value.
+    const double minutes = std::max(NumXMax->ValueAsInt(), 1);
+    iPlot1->SetXAxis(0, (minutes * 60.0 + 1) / SecondsPerDay);
 }
 
 void TForm1::NumYMinChange() {
@@ -153,6 +157,13 @@ void TForm1::btnOpenFileClick() {
         return;
     // A file's points must never be mixed with the points of a tail still recording.
     tmrData->stop();
-    OpenCurveFile(iPlot1->Data(), *path);
+    // A temperature axis that extreme values have pushed beyond drawing starts again from
+    // the editors' span, so that the next file is seen.
+    ChartData& chart = iPlot1->Data();
+    std::optional<AxisWindow> restartYAxis;
+    if (!IsDrawable(chart.YAxis()))
+        restartYAxis = AxisWindow{static_cast<double>(NumYMin->ValueAsInt()),
+                                  static_cast<double>(NumYMax->ValueAsInt())};
+    OpenCurveFile(chart, *path, restartYAxis);
     CurveFileShown = *path;
 }

@@ -109,4 +109,30 @@ void SpinEdit::ShowValue() {
     const QString text = QString::number(value);
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
+    FitFontToValue();
+}
+
+void SpinEdit::FitFontToValue() {
+    constexpr int SmallestPixels = 6;
+    // The line edit's frame and text margins take a few pixels of its width.
+    constexpr int Margins = 6;
+    const QString text = QString::number(value);
+    const int room = lineEdit()->contentsRect().width() - Margins;
+    QFont fitted = font();
+    int pixels = QFontInfo(fitted).pixelSize();
+    while (pixels > SmallestPixels && QFontMetrics(fitted).horizontalAdvance(text) > room)
+        fitted.setPixelSize(--pixels);
+    if (lineEdit()->font() != fitted)
+        lineEdit()->setFont(fitted);
+}
+
+void SpinEdit::resizeEvent(QResizeEvent* event) {
+    QAbstractSpinBox::resizeEvent(event);
+    FitFontToValue();
+}
+
+void SpinEdit::changeEvent(QEvent* event) {
+    QAbstractSpinBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitFontToValue();
 }

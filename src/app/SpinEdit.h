@@ -35,9 +35,14 @@ signals:
 
 protected:
     StepEnabled stepEnabled() const override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ShowValue();
+    // A value too long for the editor (one from the settings file) is shown whole in a
+    // smaller font rather than scrolled to its last digits.
+    void FitFontToValue();
 
     int value = 0;
     int minimum = 0;

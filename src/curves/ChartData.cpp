@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 ChartData::ChartData() {
     channels[0].Title = "Line1";
@@ -51,9 +52,10 @@ void ChartData::FollowPoint(double x, double y) {
     else if (x < xAxis.Minimum)
         xAxis.Minimum = x;
 
-    // The temperature axis grows to take the point and never shrinks by itself.
+    // The temperature axis grows to take the point and never shrinks by itself. Between
+    // extreme ends the span would overflow: it stays the largest finite one.
     if (y > yAxis.Minimum + yAxis.Span)
-        yAxis.Span = y - yAxis.Minimum;
+        yAxis.Span = std::min(y - yAxis.Minimum, std::numeric_limits<double>::max());
     if (y < yAxis.Minimum)
         yAxis.Minimum = y;
 }
@@ -162,4 +164,26 @@ void ChartData::Changed() {
         changedWhileHeld = true;
     else if (changeHandler)
         changeHandler();
+}
+
+bool IsDrawable(AxisWindow window) {
+    const double end = window.Minimum + window.Span;
+    return std::isfinite(end) && window.Span > 0 && std::fabs(window.Minimum) <= DrawableAxisLimit &&
+           std::fabs(end) <= DrawableAxisLimit;
+}
+
+AxisWindow DrawableWindow(AxisWindow window, double minimumSpan) {
+    if (IsDrawable(window) && window.Span >= minimumSpan)
+        return window;
+    const auto limited = [](double value) {
+        return std::isnan(value) ? 0.0 : std::clamp(value, -DrawableAxisLimit, DrawableAxisLimit);
+    };
+    const double minimum = limited(window.Minimum);
+    // The end is clamped on its own, not as minimum plus span, which may overflow.
+    const double end = limited(window.Minimum + window.Span);
+    const double span = std::max(end - minimum, minimumSpan);
+    // A window pressed against the upper limit opens downwards.
+    if (minimum + span > DrawableAxisLimit)
+        return {DrawableAxisLimit - span, span};
+    return {minimum, span};
 }

@@ -11,6 +11,16 @@ struct AxisWindow {
     double Span = 0;
 };
 
+// The largest magnitude an axis end may have when drawn: beyond it the scale arithmetic
+// (end minus start, times the pixels) would overflow and the axis would lose its labels.
+constexpr double DrawableAxisLimit = 1e300;
+
+// Whether the window can be drawn as it stands: finite ends within the limit, a positive span.
+bool IsDrawable(AxisWindow window);
+// The window as it is drawn: its ends brought within the limit and a span of at least
+// minimumSpan, so that any finite values (and a span of 0 or below) still give an axis.
+AxisWindow DrawableWindow(AxisWindow window, double minimumSpan);
+
 // The chart's data without any drawing: two channels ("Line1", "Line2") of points and
 // the state of the shared X (time) and Y (temperature) axes, which follow every added
 // point. Whoever draws it registers a change handler; a repaint hold turns the

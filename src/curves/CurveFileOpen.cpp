@@ -17,8 +17,12 @@ bool HasPoints(const ChartData& chart) {
 
 // Replaces the chart's points by the loaded ones, point by point, so that the axes
 // follow them exactly as they follow a load into the chart itself.
-void ReplacePoints(ChartData& chart, const ChartData& loaded) {
+void ReplacePoints(ChartData& chart, const ChartData& loaded, const std::optional<AxisWindow>& restartYAxis) {
     RepaintHold hold(chart);
+    if (restartYAxis) {
+        chart.SetYMinimum(restartYAxis->Minimum);
+        chart.SetYSpan(restartYAxis->Span);
+    }
     for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
         chart.ClearPoints(channel);
         chart.ReservePoints(channel, loaded.Points(channel).size());
@@ -32,7 +36,7 @@ void ReplacePoints(ChartData& chart, const ChartData& loaded) {
 
 } // namespace
 
-void OpenCurveFile(ChartData& chart, const std::string& path) {
+void OpenCurveFile(ChartData& chart, const std::string& path, const std::optional<AxisWindow>& restartYAxis) {
     ChartData loaded;
     std::exception_ptr failure;
     try {
@@ -45,7 +49,7 @@ void OpenCurveFile(ChartData& chart, const std::string& path) {
             std::rethrow_exception(failure);
         throw EFileError("Error Loading Data - " + path + " holds no curve data");
     }
-    ReplacePoints(chart, loaded);
+    ReplacePoints(chart, loaded, restartYAxis);
     if (failure)
         std::rethrow_exception(failure);
 }

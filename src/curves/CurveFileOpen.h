@@ -1,13 +1,16 @@
 #pragma once
 
-#include <string>
+#include "curves/ChartData.h"
 
-class ChartData;
+#include <optional>
+#include <string>
 
 // Opening a curve file for viewing: the chart's points are replaced by the file's, but
 // only once the file has given at least one point. A file that cannot be opened, or
 // that holds no point at all (empty, binary, UTF-16), raises and leaves the chart as it
 // was ("Error Loading Data - <path> holds no curve data" when nothing else failed). A
 // file that fails part-way still replaces the points with those read before the error,
-// then raises that error.
-void OpenCurveFile(ChartData& chart, const std::string& path);
+// then raises that error. When the points are replaced and restartYAxis is given, the
+// temperature axis is first set to it and then follows the file's points.
+void OpenCurveFile(ChartData& chart, const std::string& path,
+                   const std::optional<AxisWindow>& restartYAxis = std::nullopt);

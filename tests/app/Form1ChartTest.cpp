@@ -165,7 +165,8 @@ TEST_F(Form1ChartTest, TheSpinEditorsSetTheAxesAndTheLineWidth) {
     const struct {
         int minutes;
         double spanSeconds;
-    } spans[] = {{1, 61}, {60, 3601}, {6, 361}, {0, 1}, {-1, -59}};
+        // A span below one minute is drawn as one minute (a negative one once reversed the axis).
+    } spans[] = {{1, 61}, {60, 3601}, {6, 361}, {0, 61}, {-1, 61}};
     for (const auto& c : spans) {
         form->NumXMax->SetValueAsInt(c.minutes);
         EXPECT_EQ(chart.XAxis().Minimum, 0);
