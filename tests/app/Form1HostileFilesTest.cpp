@@ -1,8 +1,10 @@
 #include "AppTestSupport.h"
 
+#include "app/Application.h"
 #include "app/ChartView.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "base/InstanceLock.h"
 #include "curves/ChartData.h"
 #include "profile/GridFile.h"
 #include "support/PtyPair.h"
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +139,18 @@ TEST_F(Form1HostileFilesTest, OpeningAFileEndsTheTail) {
     EXPECT_FALSE(form->tmrData->isActive());
     EXPECT_EQ(form->iPlot1->Data().PointCount(0), 1);
     EXPECT_EQ(form->iPlot1->Data().PointX(0, 0), 0.5);
+}
+
+// Two windows on one settings folder once saved their stale tables over each other.
+TEST_F(Form1HostileFilesTest, ASecondInstanceOnTheSameSettingsSaysSoAndExits) {
+    const AppFiles files = AppFiles::InFolder(folder.Path(), folder.Path());
+    const InstanceLock running(InstanceLock::PathFor(files.SettingsFile));
+    ASSERT_EQ(running.Result(), InstanceLock::Outcome::Held);
+    ModalBoxAnswer answer;
+    EXPECT_EQ(RunMainWindow(files), 1);
+    EXPECT_EQ(answer.Only().Text,
+              QStringLiteral("Thermograph is already running with these settings (PID %1)").arg(::getpid()));
+    EXPECT_FALSE(folder.Exists("thermograph.dt"));
 }
 
 } // namespace
