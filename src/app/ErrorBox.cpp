@@ -18,19 +18,25 @@ void ShowBox(QMessageBox::Icon icon, const QString& message) {
 } // namespace
 
 bool RunGuarded(const std::function<void()>& handler) {
+    const std::optional<std::string> failure = FailureOf(handler);
+    if (failure)
+        ShowErrorBox(QString::fromStdString(*failure));
+    return !failure;
+}
+
+std::optional<std::string> FailureOf(const std::function<void()>& handler) {
     try {
         handler();
-        return true;
+        return std::nullopt;
     } catch (const Exception& error) {
-        ShowErrorBox(QString::fromStdString(error.Message()));
+        return error.Message();
     } catch (const ECommError& error) {
-        ShowErrorBox(QString::fromStdString(error.Text()));
+        return error.Text();
     } catch (const std::exception& error) {
-        ShowErrorBox(QString::fromStdString(error.what()));
+        return std::string(error.what());
     } catch (...) {
-        ShowErrorBox(QStringLiteral("An unknown error occurred."));
+        return std::string("An unknown error occurred.");
     }
-    return false;
 }
 
 void ShowErrorBox(const QString& message) {

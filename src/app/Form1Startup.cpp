@@ -9,10 +9,15 @@
 #include "base/IniFile.h"
 #include "profile/GridFile.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
+#include <QMessageBox>
 #include <QUrl>
+
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -50,11 +55,27 @@ void TForm1::FormShow() {
     OpenMeterPort();
 }
 
+// A file that cannot be written (a full disk, a folder in its place) must not trap the
+// user: the box names what failed and offers to try again, to close without saving, or to
+// stay (Cancel) and make room first.
 bool TForm1::FormClose() {
-    return RunGuarded([this] {
-        MeterPort.Close();
-        SaveSettings();
-    });
+    for (;;) {
+        const std::optional<std::string> failure = FailureOf([this] {
+            MeterPort.Close();
+            SaveSettings();
+        });
+        if (!failure)
+            return true;
+        QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString::fromStdString(*failure),
+                        QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Close without saving"));
+        box.setDefaultButton(QMessageBox::Retry);
+        const int answer = box.exec();
+        if (answer == QMessageBox::Discard)
+            return true;
+        if (answer != QMessageBox::Retry)
+            return false;
+    }
 }
 
 void TForm1::LoadSettings() {

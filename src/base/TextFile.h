@@ -22,7 +22,10 @@ void ReadFileInBlocks(const std::string& path, const std::function<bool(std::str
 // once everything is on disk, so a failed write never damages an existing file. A link at
 // path is followed: the file it points to is replaced (in its own folder) and keeps its
 // permission bits. An existing file that this process may not write is refused, as opening
-// it for writing would be.
+// it for writing would be. The temporary file has a short name of its own (a long target
+// name still fits), and temporary files left in the folder by processes that no longer run
+// are removed.
 // "Cannot create file <path>" when the file cannot be created or replaced,
-// "Cannot write file <path>" when writing fails part of the way.
+// "Cannot write file <path>" when writing fails part of the way; both followed by the
+// system's reason (": No space left on device") where the system gave one.
 void ReplaceFileContents(const std::string& path, std::string_view text);

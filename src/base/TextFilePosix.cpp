@@ -3,8 +3,13 @@
 #include "base/Exception.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -44,10 +49,57 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// ": <the system's text>" for the error number, as "No space left on device".
+std::string Reason(int error) {
+    return ": " + std::generic_category().message(error);
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Temporary files are ".~tg<pid>.<n>" in the target's folder: short, whatever the target's
+// name, and recognisable by the process that wrote them.
+const char TemporaryPrefix[] = ".~tg";
+
+// The process id in a temporary file's name, or 0 for any other name.
+long WriterOf(const char* name) {
+    const std::size_t prefix = sizeof TemporaryPrefix - 1;
+    if (std::strncmp(name, TemporaryPrefix, prefix) != 0)
+        return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(name + prefix, &end, 10);
+    if (end == name + prefix || *end != '.' || pid <= 0)
+        return 0;
+    for (const char* digit = end + 1; *digit != '\0'; ++digit)
+        if (*digit < '0' || *digit > '9')
+            return 0;
+    return end[1] != '\0' ? pid : 0;
+}
+
+// A save cut short by a kill leaves its temporary file behind; the next save in that folder
+// removes those whose writer no longer runs.
+void RemoveStaleTemporaries(const std::string& folder) {
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const long writer = WriterOf(entry->d_name);
+        if (writer != 0 && writer != ::getpid() && ::kill(static_cast<pid_t>(writer), 0) != 0 &&
+            errno == ESRCH)
+            ::unlinkat(::dirfd(entries), entry->d_name, 0);
+    }
+    ::closedir(entries);
+}
+
 // A name beside the target that no other file has yet, created exclusively.
 int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
+    const std::string folder = FolderOf(path);
+    RemoveStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = path + ".~" + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        temporaryPath =
+            folder + "/" + TemporaryPrefix + std::to_string(::getpid()) + "." + std::to_string(attempt);
         const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -157,20 +209,26 @@ void ReplaceFileContents(const std::string& path, std::string_view text) {
     std::string temporaryPath;
     FileDescriptor file(CreateTemporaryBeside(target, temporaryPath));
     if (file.Get() < 0)
-        throw EFileError("Cannot create file " + path);
+        throw EFileError("Cannot create file " + path + Reason(errno));
 
     // A replaced file keeps its permission bits.
     struct stat existing {};
     const bool keptMode = ::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
                           ::fchmod(file.Get(), existing.st_mode & 07777) == 0;
 
-    const bool written = keptMode && WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
-    if (!file.Close() || !written) {
+    bool written = keptMode && WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
+    int error = errno;
+    if (!file.Close() && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         ::unlink(temporaryPath.c_str());
-        throw EFileError("Cannot write file " + path);
+        throw EFileError("Cannot write file " + path + Reason(error));
     }
     if (::rename(temporaryPath.c_str(), target.c_str()) != 0) {
+        error = errno;
         ::unlink(temporaryPath.c_str());
-        throw EFileError("Cannot create file " + path);
+        throw EFileError("Cannot create file " + path + Reason(error));
     }
 }

@@ -4,12 +4,14 @@
 #include "app/Form1.h"
 #include "app/SpinEdit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -73,7 +75,7 @@ TEST_F(Form1SettingsTest, StoredValuesAreReadAndWrittenBack) {
         EXPECT_EQ(form->NumLineWidth->ValueAsInt(), c.lineWidth);
         EXPECT_EQ(form->NumXMax->text(), QString::number(c.xMax));
         // The chart takes the values on, also those outside the editors' limits.
-        EXPECT_DOUBLE_EQ(form->iPlot1->XAxis().Span, (c.xMax * 60.0 + 1) / 86400);
+        EXPECT_DOUBLE_EQ(form->iPlot1->XAxis().Span, (std::max(c.xMax, 1) * 60.0 + 1) / 86400);
         EXPECT_DOUBLE_EQ(form->iPlot1->YAxis().Span, c.yMax);
         EXPECT_EQ(form->iPlot1->LineWidth(), c.lineWidth);
 
@@ -127,15 +129,21 @@ TEST_F(Form1SettingsTest, OtherSectionsAndCommentsSurviveASave) {
                               PortsSection() + AnalysisSection("\n"));
 }
 
-TEST_F(Form1SettingsTest, AnUnwritableSettingsFileKeepsTheWindowOpenAndNamesThePath) {
+// The box names the file and offers Retry, "Close without saving" and Cancel, which keeps
+// the window open.
+TEST_F(Form1SettingsTest, AnUnwritableSettingsFileKeepsTheWindowOpenOnCancelAndNamesThePath) {
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.File("thermograph.INI"))));
     auto form = Start();
     {
-        ModalBoxAnswer answer;
+        ModalBoxAnswer answer(QMessageBox::Cancel);
         EXPECT_FALSE(form->close());
         const auto box = answer.Only();
         EXPECT_EQ(box.Text, QString::fromStdString("Unable to write to " + folder.File("thermograph.INI")));
         EXPECT_EQ(box.Icon, QMessageBox::Critical);
+        QList<QMessageBox::StandardButton> buttons = box.Buttons;
+        std::sort(buttons.begin(), buttons.end());
+        EXPECT_EQ(buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Retry, QMessageBox::Cancel,
+                                                               QMessageBox::Discard}));
     }
     EXPECT_TRUE(form->isVisible());
     // The save ended at the settings file: the table file was not written.
@@ -152,12 +160,41 @@ TEST_F(Form1SettingsTest, AnUnwritableTableFileKeepsTheWindowOpenAndNamesThePath
     // A folder that appears in the table file's place while the program runs cannot be replaced.
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.File("thermograph.dt"))));
     {
-        ModalBoxAnswer answer;
+        ModalBoxAnswer answer(QMessageBox::Cancel);
         EXPECT_FALSE(form->close());
         EXPECT_NE(answer.Only().Text.indexOf(QString::fromStdString(folder.File("thermograph.dt"))), -1);
     }
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n" + AnalysisSection());
+}
+
+// A settings file that cannot be written once kept the window open with no way out.
+TEST_F(Form1SettingsTest, AnUnwritableSettingsFileCanBeLeftWithoutSavingOrRetried) {
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder.File("thermograph.INI"))));
+    {
+        auto form = Start();
+        ModalBoxAnswer answer(QMessageBox::Discard);
+        answer.BeforeAnswer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->button(QMessageBox::Discard)->text(), QStringLiteral("Close without saving"));
+        };
+        EXPECT_TRUE(form->close());
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(folder.Exists("thermograph.dt"));
+    }
+    {
+        auto form = Start();
+        ModalBoxAnswer answer(QMessageBox::Retry);
+        // The operator makes room while the box is up; the retry then saves.
+        answer.BeforeAnswer = [&] {
+            QDir(QString::fromStdString(folder.File("thermograph.INI"))).removeRecursively();
+        };
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(answer.Boxes().size(), 1u);
+        EXPECT_TRUE(folder.Exists("thermograph.dt"));
+        EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n");
+    }
 }
 
 } // namespace

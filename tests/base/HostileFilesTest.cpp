@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -85,6 +88,40 @@ TEST_F(HostileFilesTest, AByteOrderMarkDoesNotHideTheFirstSection) {
     std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF";
     settings.WriteInteger("Set", "XMax", 1);
     EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF[Set]\r\nXMax=1\r\n");
+}
+
+// A save killed part-way once left "name.Ps.~PID.0" behind for good.
+TEST_F(HostileFilesTest, TemporaryFilesOfProcessesThatNoLongerRunAreRemovedAtTheNextSave) {
+    const pid_t gone = ::fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".~tg" + std::to_string(gone) + ".0";
+    const std::vector<std::string> kept = {
+        ".~tg1.0",                                  // its writer still runs
+        ".~tg" + std::to_string(::getpid()) + ".3", // this process's own
+        "notes.~tg5.0",                             // not a temporary name
+        ".~tg" + std::to_string(gone) + ".x",       // not a temporary name either
+    };
+    for (const std::string& name : kept)
+        std::ofstream(folder + "/" + name) << "x";
+    std::ofstream(folder + "/" + stale) << std::string(1000, 'x');
+
+    ReplaceFileContents(folder + "/curve.Ps", "saved");
+    EXPECT_FALSE(fs::exists(folder + "/" + stale));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(folder + "/" + name)) << name;
+    EXPECT_EQ(ReadWholeFile(folder + "/curve.Ps"), "saved");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 5);
+}
+
+// The temporary name once grew with the target's and passed the 255 bytes a name may have.
+TEST_F(HostileFilesTest, ATargetWithTheLongestNameCanBeSaved) {
+    const std::string path = folder + "/" + std::string(252, 'n') + ".Ps";
+    ReplaceFileContents(path, "saved");
+    EXPECT_EQ(ReadWholeFile(path), "saved");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 } // namespace

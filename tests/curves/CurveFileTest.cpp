@@ -445,7 +445,7 @@ TEST_F(SavedFile, AFailedWriteLeavesTheOldFileByteForByte) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::sigaction(SIGXFSZ, &previous, nullptr);
 
-    EXPECT_EQ(message, "Error Saving Data - Cannot write file " + target);
+    EXPECT_EQ(message, "Error Saving Data - Cannot write file " + target + ": File too large");
     EXPECT_EQ(ReadBytes(target), before);
     EXPECT_TRUE(Leftovers().empty());
 }
@@ -457,7 +457,8 @@ TEST_F(SavedFile, ATargetThatIsAFolderCannotBeCreated) {
         SaveCurveFile(big, folderTarget);
         ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
-        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + folderTarget);
+        EXPECT_EQ(error.Message(),
+                  "Error Saving Data - Cannot create file " + folderTarget + ": Is a directory");
     }
     EXPECT_TRUE(fs::is_directory(folderTarget));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"sub.Ps"});
@@ -475,8 +476,10 @@ TEST_F(SavedFile, AReadOnlyFolderLeavesTheOldFile) {
             SaveCurveFile(big, target);
             return Saved;
         } catch (const EFileError& error) {
-            return error.Message() == "Error Saving Data - Cannot create file " + target ? CannotCreate
-                                                                                         : OtherError;
+            return error.Message() ==
+                           "Error Saving Data - Cannot create file " + target + ": Permission denied"
+                       ? CannotCreate
+                       : OtherError;
         }
     });
     EXPECT_EQ(outcome, CannotCreate);
@@ -490,7 +493,8 @@ TEST_F(CurveFileTest, AMissingFolderCannotBeCreated) {
         SaveCurveFile(ChartData(), path);
         ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
-        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + path);
+        EXPECT_EQ(error.Message(),
+                  "Error Saving Data - Cannot create file " + path + ": No such file or directory");
     }
 }
 
