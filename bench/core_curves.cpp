@@ -2,8 +2,11 @@
 // a loader that finds lines and cells with memchr, parses them with from_chars and stores
 // the points; a saver that writes the 15-digit form with to_chars into one buffer and
 // writes it at once. The number-to-text rule is weighed against to_chars at the same 15
-// significant digits; the CSV export is timed beside the save. ./bench.sh prints the ratios.
+// significant digits; the CSV export is timed beside the save; a huge bad cell is refused
+// against a plain read of its file. ./bench.sh prints the ratios.
+#include "base/Exception.h"
 #include "base/NumberText.h"
+#include "base/TextFile.h"
 #include "curves/ChartData.h"
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
@@ -322,6 +325,43 @@ const RatioGoal numbers("FloatToText / to_chars 15 digits", {"BM_FloatToText/0"}
                         1.3);
 const RatioGoal randomNumbers("FloatToText / to_chars 15 (random)", {"BM_FloatToText/1"},
                               {"BM_ToChars15Digits/1"}, 1.3);
+// A curve file whose first cell is one huge bad text (MB megabytes), refused with a short
+// message, against a plain read of the same file. Quoting the whole cell once froze the
+// window for minutes at 20 MB; the refusal must cost no more than reading the file.
+std::string HugeBadCellFile(std::int64_t megabytes) {
+    const std::string file = MemoryFolder().File("huge-" + std::to_string(megabytes) + ".Ps");
+    if (!fs::exists(file)) {
+        std::string text = "Line1(X)\tLine1(Y)\r\n1\t";
+        text.append(static_cast<std::size_t>(megabytes) << 20, 'z');
+        ReplaceFileContents(file, text + "\r\n");
+    }
+    return file;
+}
+
+void BM_RefuseHugeBadCell(benchmark::State& state) {
+    const std::string file = HugeBadCellFile(state.range(0));
+    std::size_t messageLength = 0;
+    for (auto _ : state) {
+        ChartData chart;
+        try {
+            LoadCurveFile(chart, file);
+            state.SkipWithError("the bad cell was not refused");
+        } catch (const Exception& error) {
+            messageLength = error.Message().size();
+        }
+    }
+    state.counters["message_bytes"] = static_cast<double>(messageLength);
+}
+
+void BM_ReadHugeCellFile(benchmark::State& state) {
+    const std::string file = HugeBadCellFile(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadWholeFile(file));
+}
+
+const RatioGoal hugeBadCell("refuse a 20 MB bad cell / read its file", {"BM_RefuseHugeBadCell/20"},
+                            {"BM_ReadHugeCellFile/20"}, 1.5);
+
 const RatioGoal memory("peak MiB, load 10^7 rows / points", {"BM_LoadPeakMemory/10000000", "peak_MiB"},
                        {"BM_LoadPeakMemory/10000000", "points_MiB"}, 1.3);
 const RatioGoal tick("tick at 10^6 points / at 10^3", {"BM_RecordingTick/1000000"}, {"BM_RecordingTick/1000"},
@@ -353,3 +393,5 @@ BENCHMARK(BM_RecordingTickAtRegrowth)
     ->UseManualTime()
     ->Iterations(10)
     ->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RefuseHugeBadCell)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadHugeCellFile)->Arg(20)->Unit(benchmark::kMillisecond);
