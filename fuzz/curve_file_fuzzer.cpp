@@ -15,8 +15,10 @@
 
 namespace {
 
+// In memory where the system offers it: every save is synced to its disk.
 std::string Scratch(const char* name) {
-    return "/tmp/curve_file_fuzzer." + std::to_string(::getpid()) + "." + name;
+    const std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return folder + "/curve_file_fuzzer." + std::to_string(::getpid()) + "." + name;
 }
 
 std::string Read(const std::string& path) {

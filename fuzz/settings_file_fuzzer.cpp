@@ -51,7 +51,9 @@ std::set<std::string> SectionNames(const std::string& bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/settings_file_fuzzer." + std::to_string(::getpid()) + ".INI";
+    // In memory where the system offers it: every write is synced to its disk.
+    static const std::string path = std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                    "/settings_file_fuzzer." + std::to_string(::getpid()) + ".INI";
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 

@@ -16,6 +16,8 @@ namespace {
 struct Line {
     std::string text;
     std::string end;
+    // The byte-order mark in front of the file, kept as a line of its own that holds nothing.
+    bool byteOrderMark = false;
 };
 
 std::string Trimmed(const std::string& text) {
@@ -82,7 +84,7 @@ bool ReadLines(const std::string& path, std::vector<Line>& lines) {
     // The mark stays a line of its own, holding nothing, so that a save writes it back.
     std::size_t begin = 0;
     if (StartsWithByteOrderMark(bytes)) {
-        lines.push_back({std::string(Utf8ByteOrderMark), ""});
+        lines.push_back({std::string(Utf8ByteOrderMark), "", true});
         begin = Utf8ByteOrderMark.size();
     }
     while (begin < bytes.size()) {
@@ -196,7 +198,7 @@ void IniFile::WriteString(const std::string& section, const std::string& key, co
             break;
         }
     const auto insertAt = [&](std::size_t index, const std::string& text) {
-        if (index > 0 && lines[index - 1].end.empty() && lines[index - 1].text != Utf8ByteOrderMark)
+        if (index > 0 && lines[index - 1].end.empty() && !lines[index - 1].byteOrderMark)
             lines[index - 1].end = lineEnd;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), Line{text, lineEnd});
     };

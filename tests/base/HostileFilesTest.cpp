@@ -85,9 +85,20 @@ TEST_F(HostileFilesTest, AByteOrderMarkDoesNotHideTheFirstSection) {
     EXPECT_EQ(ReadWholeFile(path),
               "\xEF\xBB\xBF[Ports]\r\nCOM1=/dev/ttyUSB7\r\nBaud=1\r\n[Set]\r\nXMax=10\r\n");
 
+    // A [Set] right after the mark is read, and written in place rather than appended again.
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF[Set]\r\nXMax=9\r\n";
+    EXPECT_EQ(settings.ReadInteger("Set", "XMax", 6), 9);
+    settings.WriteInteger("Set", "XMax", 12);
+    EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF[Set]\r\nXMax=12\r\n");
+
     std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF";
     settings.WriteInteger("Set", "XMax", 1);
     EXPECT_EQ(ReadWholeFile(path), "\xEF\xBB\xBF[Set]\r\nXMax=1\r\n");
+
+    // The same bytes later in the file are text like any other: a key after them starts a line.
+    std::ofstream(path, std::ios::binary) << "[Set]\n\xEF\xBB\xBF";
+    settings.WriteInteger("Set", "XMax", 2);
+    EXPECT_EQ(settings.ReadInteger("Set", "XMax", 0), 2);
 }
 
 // A save killed part-way once left "name.Ps.~PID.0" behind for good.
