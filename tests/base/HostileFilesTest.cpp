@@ -11,10 +11,13 @@
 #include <fstream>
 #include <future>
 #include <iterator>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
+#ifndef _WIN32
     std::string Fifo(const std::string& name) const {
         const std::string path = folder + "/" + name;
         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -46,30 +50,10 @@ protected:
         }
         result.get();
     }
+#endif
 
     std::string folder;
 };
-
-TEST_F(HostileFilesTest, AFifoOrADeviceIsRefusedAtOnceNamingThePath) {
-    const std::string fifo = Fifo("curves.Ps");
-    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
-        ExpectPromptReturn(fifo, [&] {
-            try {
-                ReadWholeFile(path);
-                ADD_FAILURE() << "no error for " << path;
-            } catch (const EFileError& error) {
-                EXPECT_EQ(error.Message(), "Cannot open file " + path + ": it is not a regular file");
-            }
-        });
-    }
-}
-
-TEST_F(HostileFilesTest, ASettingsFileThatIsAFifoReadsAsMissingAndCannotBeWritten) {
-    const std::string fifo = Fifo("thermograph.INI");
-    IniFile settings(fifo);
-    ExpectPromptReturn(fifo, [&] { EXPECT_EQ(settings.ReadInteger("Set", "XMax", 6), 6); });
-    ExpectPromptReturn(fifo, [&] { EXPECT_THROW(settings.WriteInteger("Set", "XMax", 7), EIniFileError); });
-}
 
 // Notepad saves UTF-8 with a byte-order mark; the first section must still count, and a
 // save must change the key in place rather than add a second section.
@@ -99,6 +83,30 @@ TEST_F(HostileFilesTest, AByteOrderMarkDoesNotHideTheFirstSection) {
     std::ofstream(path, std::ios::binary) << "[Set]\n\xEF\xBB\xBF";
     settings.WriteInteger("Set", "XMax", 2);
     EXPECT_EQ(settings.ReadInteger("Set", "XMax", 0), 2);
+}
+
+// FIFOs, forked processes and the temporary names are those of POSIX systems.
+#ifndef _WIN32
+
+TEST_F(HostileFilesTest, AFifoOrADeviceIsRefusedAtOnceNamingThePath) {
+    const std::string fifo = Fifo("curves.Ps");
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        ExpectPromptReturn(fifo, [&] {
+            try {
+                ReadWholeFile(path);
+                ADD_FAILURE() << "no error for " << path;
+            } catch (const EFileError& error) {
+                EXPECT_EQ(error.Message(), "Cannot open file " + path + ": it is not a regular file");
+            }
+        });
+    }
+}
+
+TEST_F(HostileFilesTest, ASettingsFileThatIsAFifoReadsAsMissingAndCannotBeWritten) {
+    const std::string fifo = Fifo("thermograph.INI");
+    IniFile settings(fifo);
+    ExpectPromptReturn(fifo, [&] { EXPECT_EQ(settings.ReadInteger("Set", "XMax", 6), 6); });
+    ExpectPromptReturn(fifo, [&] { EXPECT_THROW(settings.WriteInteger("Set", "XMax", 7), EIniFileError); });
 }
 
 // A save killed part-way once left "name.Ps.~PID.0" behind for good.
@@ -134,5 +142,7 @@ TEST_F(HostileFilesTest, ATargetWithTheLongestNameCanBeSaved) {
     EXPECT_EQ(ReadWholeFile(path), "saved");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
+
+#endif
 
 } // namespace

@@ -1,3 +1,6 @@
+// The lock is built on flock, which only POSIX systems have.
+#ifndef _WIN32
+
 #include "base/InstanceLock.h"
 
 #include <gtest/gtest.h>
@@ -75,3 +78,5 @@ TEST_F(InstanceLockTest, NoLockFileWhereNoneCanBeMadeLetsTheProgramRun) {
 }
 
 } // namespace
+
+#endif
