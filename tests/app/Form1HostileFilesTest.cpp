@@ -9,6 +9,7 @@
 #include "profile/GridFile.h"
 #include "support/PtyPair.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +148,13 @@ TEST_F(Form1HostileFilesTest, ASecondInstanceOnTheSameSettingsSaysSoAndExits) {
     const InstanceLock running(InstanceLock::PathFor(files.SettingsFile));
     ASSERT_EQ(running.Result(), InstanceLock::Outcome::Held);
     ModalBoxAnswer answer;
+    // Should a window come up after all, it is closed, so that the test fails rather than hangs.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QApplication::activeModalWidget() == nullptr)
+            QApplication::closeAllWindows();
+    });
+    closer.start(3000);
     EXPECT_EQ(RunMainWindow(files), 1);
     EXPECT_EQ(answer.Only().Text,
               QStringLiteral("Thermograph is already running with these settings (PID %1)").arg(::getpid()));
