@@ -10,8 +10,8 @@
 #include "app/SpinEdit.h"
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
-#include "curves/SaveFormat.h"
 #include "curves/CurveFileOpen.h"
+#include "curves/SaveFormat.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -164,6 +165,8 @@ void TForm1::btnOpenFileClick() {
     if (!IsDrawable(chart.YAxis()))
         restartYAxis = AxisWindow{static_cast<double>(NumYMin->ValueAsInt()),
                                   static_cast<double>(NumYMax->ValueAsInt())};
-    OpenCurveFile(chart, *path, restartYAxis);
+    const std::exception_ptr failedPartWay = OpenCurveFile(chart, *path, restartYAxis);
     CurveFileShown = *path;
+    if (failedPartWay)
+        std::rethrow_exception(failedPartWay);
 }

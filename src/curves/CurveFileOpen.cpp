@@ -36,7 +36,8 @@ void ReplacePoints(ChartData& chart, const ChartData& loaded, const std::optiona
 
 } // namespace
 
-void OpenCurveFile(ChartData& chart, const std::string& path, const std::optional<AxisWindow>& restartYAxis) {
+std::exception_ptr OpenCurveFile(ChartData& chart, const std::string& path,
+                                 const std::optional<AxisWindow>& restartYAxis) {
     ChartData loaded;
     std::exception_ptr failure;
     try {
@@ -50,6 +51,5 @@ void OpenCurveFile(ChartData& chart, const std::string& path, const std::optiona
         throw EFileError("Error Loading Data - " + path + " holds no curve data");
     }
     ReplacePoints(chart, loaded, restartYAxis);
-    if (failure)
-        std::rethrow_exception(failure);
+    return failure;
 }

@@ -83,7 +83,7 @@ TEST(ChartExtremes, ExtremeValuesKeepTheAxisLabelledAndTheNextFileIsSeen) {
     auto form = ShowWindow(folder, line);
     ChartView& chart = *form->iPlot1;
     folder.Write("extreme.Ps", "Line1(X)\tLine1(Y)\r\n0.0001\t1E308\r\n0.0002\t-1E308\r\n");
-    OpenCurveFile(chart.Data(), folder.File("extreme.Ps"));
+    EXPECT_FALSE(OpenCurveFile(chart.Data(), folder.File("extreme.Ps")));
     PlotArea(chart);
     const QwtScaleDiv& y = chart.axisScaleDiv(QwtPlot::yLeft);
     EXPECT_TRUE(std::isfinite(y.upperBound() - y.lowerBound()));
@@ -95,7 +95,7 @@ TEST(ChartExtremes, ExtremeValuesKeepTheAxisLabelledAndTheNextFileIsSeen) {
     std::optional<AxisWindow> restart;
     if (!IsDrawable(chart.Data().YAxis()))
         restart = AxisWindow{0, 400};
-    OpenCurveFile(chart.Data(), folder.File("normal.Ps"), restart);
+    EXPECT_FALSE(OpenCurveFile(chart.Data(), folder.File("normal.Ps"), restart));
     EXPECT_EQ(chart.Data().YAxis().Minimum, 0);
     EXPECT_EQ(chart.Data().YAxis().Span, 400);
     EXPECT_GT(CountColor(PlotArea(chart), chart.Curve(0).pen().color()), 20);

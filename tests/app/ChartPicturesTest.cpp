@@ -95,7 +95,7 @@ TEST_F(ChartPicturesTest, AFileThatCannotBeCreatedIsReportedAndTheOldOneStays) {
         SaveChartSvg(chart, target);
         ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
-        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target);
+        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target + ": Is a directory");
     }
     EXPECT_TRUE(QFileInfo(QString::fromStdString(target)).isDir());
     EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files), QStringList{"old.png"});

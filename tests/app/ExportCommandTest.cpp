@@ -122,7 +122,8 @@ TEST_F(ExportCommandTest, AnOutputThatCannotBeWrittenIsReported) {
     const QString target = Out("no-such-folder/run.csv");
     const Outcome run = RunThermograph({"--export-csv", Fixture("CurveThreeSeconds.Ps"), target});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.standardError, "Error Saving Data - Cannot create file " + target + "\n");
+    EXPECT_EQ(run.standardError,
+              "Error Saving Data - Cannot create file " + target + ": No such file or directory\n");
 }
 
 struct UsageCase {

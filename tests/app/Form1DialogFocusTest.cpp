@@ -91,7 +91,7 @@ TEST_F(Form1DialogFocusTest, OpenWithATypedNameLeavesOnlyTheWindowAndItTakesTheK
 }
 
 TEST_F(Form1DialogFocusTest, AltSOpensTheSaveDialogAtOnceAfterOpenWithATypedName) {
-    folder.Write("recording.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n");
+    folder.Write("recording.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n0.0001\t30\t0.0001\t29\r\n");
     OpenByTypedName(*form, QStringLiteral("recording.Ps"));
     bool saveDialogShown = false;
     ModalScript script({[&](QWidget* modal) {
@@ -164,7 +164,7 @@ TEST_F(Form1DialogFocusTest, AValueTypedAndLeftWithTabIsUsedAndSavedOnAFreshStar
 }
 
 TEST_F(Form1DialogFocusTest, AValueTypedAndLeftWithTabIsUsedAndSavedAfterADialog) {
-    folder.Write("recording.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n");
+    folder.Write("recording.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n0.0001\t30\t0.0001\t29\r\n");
     OpenByTypedName(*form, QStringLiteral("recording.Ps"));
     TypeNineIntoXMaximalAndClose(*form);
     EXPECT_NE(folder.Read("thermograph.INI").find("XMax=9\r\n"), std::string::npos);

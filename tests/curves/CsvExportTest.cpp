@@ -185,7 +185,7 @@ TEST_F(CsvFile, AFileThatCannotBeCreatedIsReportedAndTheOldOneStays) {
         SaveCsvFile(Loaded("CurveThreeSeconds.Ps"), target);
         ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
-        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target);
+        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target + ": Is a directory");
     }
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);

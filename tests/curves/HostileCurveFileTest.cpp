@@ -81,7 +81,7 @@ TEST_F(HostileCurveFileTest, AFileWithoutPointsLeavesTheChartAsItWasAndSaysWhy) 
         SCOPED_TRACE(c.what);
         const std::string path = Write("file.Ps", c.bytes);
         ChartData chart = Recorded();
-        const std::string message = Failure([&] { OpenCurveFile(chart, path); });
+        const std::string message = Failure([&] { static_cast<void>(OpenCurveFile(chart, path)); });
         EXPECT_NE(message.find(c.said), std::string::npos) << message;
         EXPECT_EQ(message.rfind("Error Loading Data - ", 0), 0u) << message;
         EXPECT_EQ(chart.PointCount(0), 1);
@@ -89,13 +89,13 @@ TEST_F(HostileCurveFileTest, AFileWithoutPointsLeavesTheChartAsItWasAndSaysWhy) 
         EXPECT_EQ(chart.PointY(0, 0), 25);
     }
     ChartData chart = Recorded();
-    EXPECT_THROW(OpenCurveFile(chart, folder + "/missing.Ps"), EFileError);
+    EXPECT_THROW(static_cast<void>(OpenCurveFile(chart, folder + "/missing.Ps")), EFileError);
     EXPECT_EQ(chart.PointCount(0), 1);
 }
 
 TEST_F(HostileCurveFileTest, AFileReplacesThePointsAndOneFailingPartWayKeepsThePointsBefore) {
     ChartData chart = Recorded();
-    OpenCurveFile(chart, Write("good.Ps", std::string(Header) + "0.5\t100\t0.5\tNull\r\n"));
+    EXPECT_FALSE(OpenCurveFile(chart, Write("good.Ps", std::string(Header) + "0.5\t100\t0.5\tNull\r\n")));
     ASSERT_EQ(chart.PointCount(0), 1);
     EXPECT_EQ(chart.PointX(0, 0), 0.5);
     EXPECT_EQ(chart.PointY(0, 0), 100);
@@ -103,7 +103,9 @@ TEST_F(HostileCurveFileTest, AFileReplacesThePointsAndOneFailingPartWayKeepsTheP
     EXPECT_TRUE(chart.IsNullPoint(1, 0));
 
     const std::string partWay = Write("part.Ps", std::string(Header) + "1\t10\t1\t11\r\n2\tbad\r\n");
-    EXPECT_NE(Failure([&] { OpenCurveFile(chart, partWay); }).find("'bad'"), std::string::npos);
+    const std::exception_ptr failedPartWay = OpenCurveFile(chart, partWay);
+    ASSERT_TRUE(failedPartWay);
+    EXPECT_NE(Failure([&] { std::rethrow_exception(failedPartWay); }).find("'bad'"), std::string::npos);
     ASSERT_EQ(chart.PointCount(0), 1);
     EXPECT_EQ(chart.PointY(0, 0), 10);
     EXPECT_EQ(chart.PointY(1, 0), 11);
