@@ -22,14 +22,18 @@ constexpr std::size_t fiveCharacters = 5;
 // Bytes that came after an earlier exchange's wait (a late reply, noise) are thrown away
 // before a request, so that no exchange takes them for its own reply. A line that keeps
 // sending is not drained for ever: what comes during the wait is judged by the reply rules.
+// A port that fails here (closed, hung up) fails the request that follows, which reports it.
 void DiscardWaiting(TCommPort& port) {
     constexpr int Rounds = 4;
-    for (int round = 0; round < Rounds; ++round) {
-        const std::uint32_t waiting = port.InputCount();
-        if (waiting == 0)
-            return;
-        Frame stale(waiting);
-        port.ReadData(stale.data(), waiting);
+    try {
+        for (int round = 0; round < Rounds; ++round) {
+            const std::uint32_t waiting = port.InputCount();
+            if (waiting == 0)
+                return;
+            Frame stale(waiting);
+            port.ReadData(stale.data(), waiting);
+        }
+    } catch (const ECommError&) {
     }
 }
 

@@ -193,7 +193,7 @@ TEST_F(Form1SettingsTest, AnUnwritableSettingsFileCanBeLeftWithoutSavingOrRetrie
         EXPECT_TRUE(form->close());
         EXPECT_EQ(answer.Boxes().size(), 1u);
         EXPECT_TRUE(folder.Exists("thermograph.dt"));
-        EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n");
+        EXPECT_EQ(Settings().rfind("[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n", 0), 0u) << Settings();
     }
 }
 

@@ -206,7 +206,7 @@ TEST_F(Form1StartupTest, ClosingClosesThePortBeforeTheSettingsAreWritten) {
     ASSERT_TRUE(QFile::remove(settings));
     ASSERT_TRUE(QDir().mkpath(settings)); // a settings file that cannot be written
 
-    ModalBoxAnswer answer;
+    ModalBoxAnswer answer(QMessageBox::Cancel);
     bool portOpenWhileBoxShown = true;
     answer.BeforeAnswer = [&] { portOpenWhileBoxShown = form->MeterPort.IsOpen(); };
     EXPECT_FALSE(form->close());
