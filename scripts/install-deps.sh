@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
+# Installs the Debian 12 packages that building, running and testing need;
+# with --windows, also those of the Windows cross build and its test run under Wine.
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
@@ -10,6 +11,11 @@ packages=(
   fonts-wqy-microhei
   xvfb xauth imagemagick ghostscript poppler-utils
 )
+
+# The Windows cross build and Wine are asked for only by scripts/windows-tests.sh.
+if [ "${1:-}" = --windows ]; then
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 wine)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "base/ByteOrderMark.h"
 #include "base/Exception.h"
 #include "base/TextFile.h"
+#include "base/Utf8Path.h"
 
 #include <charconv>
 #include <filesystem>
@@ -73,7 +74,7 @@ bool KeyOf(const std::string& text, std::string& key, std::size_t& valueStart) {
 // Splits the file into its lines; false when it is missing or cannot be read.
 bool ReadLines(const std::string& path, std::vector<Line>& lines) {
     std::error_code error;
-    if (!fs::exists(path, error))
+    if (!fs::exists(Utf8Path(path), error))
         return false;
     std::string bytes;
     try {
@@ -187,7 +188,7 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, i
 void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     std::vector<Line> lines;
     std::error_code error;
-    if (!ReadLines(path, lines) && fs::exists(path, error))
+    if (!ReadLines(path, lines) && fs::exists(Utf8Path(path), error))
         throw EIniFileError("Unable to write to " + path);
 
     // New lines take the file's own line end; a new file gets CR LF.

@@ -66,7 +66,11 @@ private:
     std::unique_ptr<Native> native;
 };
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The name that opens the device: a "COM<n>" name in the device namespace, as \\.\COM<n>, since
+// Windows finds only COM1 to COM9 by their bare names; any other path as given.
+std::string DevicePath(const std::string& path);
+#else
 // Puts the four line settings into line, in raw mode (no echo, no translation, no signals,
 // reads that never wait by themselves) without flow control and with the receiver on.
 // False when termios cannot express them: an unknown baud rate, data bits other than 5 to

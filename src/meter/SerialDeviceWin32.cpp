@@ -8,6 +8,14 @@
 #endif
 #include <windows.h>
 
+#include <cstring>
+
+std::string DevicePath(const std::string& path) {
+    const bool comName = path.size() > 3 && _strnicmp(path.c_str(), "COM", 3) == 0 &&
+                         path.find_first_not_of("0123456789", 3) == std::string::npos;
+    return comName ? "\\\\.\\" + path : path;
+}
+
 struct SerialDevice::Native {
     HANDLE handle = INVALID_HANDLE_VALUE;
     DCB state{};
@@ -21,8 +29,8 @@ SerialDevice::~SerialDevice() {
 
 std::unique_ptr<SerialDevice> SerialDevice::Open(const std::string& path) {
     // Share mode 0 makes the port exclusive; no overlapped flag keeps every call synchronous.
-    const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE handle = CreateFileA(DevicePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
     auto native = std::make_unique<Native>();

@@ -1,6 +1,7 @@
 #include "base/Exception.h"
 #include "base/FilePlace.h"
 #include "base/QuotedText.h"
+#include "base/Utf8Path.h"
 #include "profile/DecimalText.h"
 #include "profile/GridFile.h"
 #include "profile/ProfGridIniFile.h"
@@ -711,7 +712,7 @@ private:
 
 bool LoadGridFile(GridModel& grid, const std::string& fileName) {
     std::error_code error;
-    if (!fs::is_regular_file(fileName, error))
+    if (!fs::is_regular_file(Utf8Path(fileName), error))
         return false;
     std::optional<TProfGridIniFile> ini;
     try {
@@ -732,13 +733,13 @@ void LoadGridFileBytes(GridModel& grid, const std::string& bytes, const std::str
 
 void KeepUnreadableTableFile(const std::string& path) {
     std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error)))
+    if (!fs::exists(fs::symlink_status(Utf8Path(path), error)))
         return;
     // Never over an older copy: the one instance that may run here is the only writer.
     std::string kept = path + ".bad";
-    for (int number = 1; fs::exists(fs::symlink_status(kept, error)); ++number)
+    for (int number = 1; fs::exists(fs::symlink_status(Utf8Path(kept), error)); ++number)
         kept = path + ".bad." + std::to_string(number);
-    fs::rename(path, kept, error);
+    fs::rename(Utf8Path(path), Utf8Path(kept), error);
     if (error)
         throw EFileError("Cannot rename file " + path + " to " + kept + ": " + error.message());
 }

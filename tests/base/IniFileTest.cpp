@@ -1,5 +1,6 @@
 #include "base/IniFile.h"
 #include "base/Exception.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@ namespace {
 class IniFileTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "inifile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = CreateUniqueFolder("inifile-").string();
         path = (fs::path(folder) / "thermograph.INI").string();
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -151,8 +150,10 @@ TEST_F(IniFileTest, TheFileIsReplacedWholeAndKeepsItsPermissions) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     IniFile(path).WriteInteger("Set", "XMax", 7);
     EXPECT_EQ(ReadFile(), "[Set]\nXMax=7\n");
+#ifndef _WIN32 // Windows files have no permission bits, only a read-only flag
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     // Nothing but the settings file is left in its folder.
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder))

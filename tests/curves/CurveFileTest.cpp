@@ -4,6 +4,7 @@
 #include "base/TextFile.h"
 #include "curves/ChartData.h"
 #include "support/AsNobody.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,10 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -71,9 +74,7 @@ double RoundedToFifteenDigits(double value) {
 class CurveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "curvefile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = CreateUniqueFolder("curvefile-");
     }
     void TearDown() override {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
@@ -419,12 +420,17 @@ TEST_F(SavedFile, ReplacesTheFileAndKeepsItsPermissions) {
     SaveCurveFile(big, target);
     EXPECT_NE(ReadBytes(target), before);
     EXPECT_EQ(ReadBytes(target).substr(0, sizeof Header - 1), Header);
+#ifndef _WIN32 // Windows files have no permission bits, only a read-only flag
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_TRUE(Leftovers().empty());
 }
 
 TEST_F(SavedFile, AFailedWriteLeavesTheOldFileByteForByte) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit that makes a write fail part of the way";
+#else
     // Files may grow to 1000 bytes only: the big chart's text fails part of the way.
     struct sigaction ignore {};
     struct sigaction previous {};
@@ -448,6 +454,7 @@ TEST_F(SavedFile, AFailedWriteLeavesTheOldFileByteForByte) {
     EXPECT_EQ(message, "Error Saving Data - Cannot write file " + target + ": File too large");
     EXPECT_EQ(ReadBytes(target), before);
     EXPECT_TRUE(Leftovers().empty());
+#endif
 }
 
 TEST_F(SavedFile, ATargetThatIsAFolderCannotBeCreated) {
@@ -466,6 +473,9 @@ TEST_F(SavedFile, ATargetThatIsAFolderCannotBeCreated) {
 
 // The save runs as a user who may write the file but not its folder (root writes anywhere).
 TEST_F(SavedFile, AReadOnlyFolderLeavesTheOldFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder's read-only flag does not keep files from being created in it";
+#else
     fs::permissions(target, fs::perms::all);
     const auto readAndSearch = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
@@ -485,6 +495,7 @@ TEST_F(SavedFile, AReadOnlyFolderLeavesTheOldFile) {
     EXPECT_EQ(outcome, CannotCreate);
     EXPECT_EQ(ReadBytes(target), before);
     EXPECT_TRUE(Leftovers().empty());
+#endif
 }
 
 TEST_F(CurveFileTest, AMissingFolderCannotBeCreated) {

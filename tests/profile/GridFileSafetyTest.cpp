@@ -8,7 +8,9 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -33,6 +35,9 @@ TEST(GridFileSafety, AFailedWriteLeavesTheOldFileByteForByte) {
     TempFolder folder;
     const std::string path = folder.File("thermograph.dt");
     WriteFileBytes(path, oldTable);
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit that makes a write fail part of the way";
+#else
     // A disk that fills up in the middle of the write: writes beyond 1000 bytes fail.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit oldLimit{};
@@ -45,6 +50,7 @@ TEST(GridFileSafety, AFailedWriteLeavesTheOldFileByteForByte) {
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(ReadFileBytes(path), oldTable);
     EXPECT_EQ(FileCount(folder.Path()), 1u);
+#endif
 }
 
 TEST(GridFileSafety, TextThatCannotBeEncodedLeavesTheOldFile) {

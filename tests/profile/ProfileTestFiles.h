@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/UniqueFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,10 +13,7 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "profile-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot create a temporary folder");
-        path = pattern;
+        path = CreateUniqueFolder("profile-test-");
     }
     ~TempFolder() {
         std::error_code error;

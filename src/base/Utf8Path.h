@@ -1,0 +1,10 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The program's paths are UTF-8 texts. A std::filesystem::path made from a plain string would read it
+// in the system's ANSI code page on Windows, so every path goes through here.
+inline std::filesystem::path Utf8Path(const std::string& utf8) {
+    return std::filesystem::u8path(utf8);
+}
