@@ -1,5 +1,6 @@
 #include "base/Gb18030FourByte.h"
 #include "base/Cp936Text.h"
+#include "base/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +55,21 @@ TEST(Gb18030FourByte, AgreesWithTheLibraryConverter) {
         const std::string utf8 = c < 0x800 ? std::string{char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))}
                                            : std::string{char(0xE0 | c >> 12), char(0x80 | ((c >> 6) & 0x3F)),
                                                          char(0x80 | (c & 0x3F))};
-        const std::string converted = Utf8ToCp936(utf8);
         Gb18030Code code{};
-        if (Gb18030FourByteCode(c, code))
+        const bool fourBytes = Gb18030FourByteCode(c, code);
+        std::string converted;
+        try {
+            converted = Utf8ToCp936(utf8);
+        } catch (const EConvertError&) {
+            // A few private-use characters have no code in the library's converter.
+            ASSERT_FALSE(fourBytes) << std::hex << c;
+            continue;
+        }
+        char32_t decoded = 0;
+        if (fourBytes) {
             ASSERT_EQ(Text(code), converted) << std::hex << c;
-        else
+            ASSERT_TRUE(Gb18030FourByteCharacter(code, decoded) && decoded == c) << std::hex << c;
+        } else
             ASSERT_LT(converted.size(), 4u) << std::hex << c;
     }
 }
