@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#ifndef NOMINMAX // the C++ library may have defined it already
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 namespace {
