@@ -17,7 +17,11 @@ cmake --build build --target metersim
 # Mono and Gecko are never needed, so Wine is told not to offer them.
 export WINEPREFIX=$PWD/$dir/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-[ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
+if [ ! -f "$WINEPREFIX/system.reg" ] && ! wineboot --init >"$dir/wineboot.log" 2>&1; then
+  echo "Wine could not set up $WINEPREFIX:" >&2
+  cat "$dir/wineboot.log" >&2
+  exit 1
+fi
 
 sims=$PWD/$dir/metersim
 rm -rf "$sims"
