@@ -42,7 +42,7 @@ serve_com() {
   build/bin/metersim --link "$sims/$name.tty" --log "$sims/$name.log" "$@" >"$sims/$name.out" 2>&1 &
   sim_pids+=($!)
   local tries=0
-  until grep -q '^ready ' "$sims/$name.out"; do
+  until grep -qs '^ready ' "$sims/$name.out"; do
     if [ $((tries += 1)) -gt 100 ]; then
       echo "metersim $name did not start:" >&2
       cat "$sims/$name.out" >&2
@@ -65,6 +65,7 @@ serve_com 13 silent --silent
 serve_com 14 late --reply-delay 150
 export METERSIM_COM=COM11 METERSIM_NAK_COM=COM12 METERSIM_SILENT_COM=COM13 METERSIM_LATE_COM=COM14
 METERSIM_LOG=$(windows_path "$sims/plain.log")
-export METERSIM_LOG
+METERSIM_SILENT_LOG=$(windows_path "$sims/silent.log")
+export METERSIM_LOG METERSIM_SILENT_LOG
 
 ctest --test-dir "$dir" --output-on-failure --timeout 600

@@ -3,7 +3,7 @@
 // each simulator's pseudo-terminal, and names the ports in the environment:
 //   METERSIM_COM         a well-behaved meter, whose frame log is METERSIM_LOG
 //   METERSIM_NAK_COM     a meter that refuses every select
-//   METERSIM_SILENT_COM  a meter that never answers
+//   METERSIM_SILENT_COM  a meter that never answers, whose frame log is METERSIM_SILENT_LOG
 //   METERSIM_LATE_COM    a meter that answers every request 150 ms late
 
 #include "meter/CommPort.h"
@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,12 +25,23 @@ std::string Environment(const char* name) {
     return value == nullptr ? std::string() : value;
 }
 
-std::vector<std::string> LoggedFrames() {
+// The frames the simulator has received so far, one line of hex bytes each.
+std::vector<std::string> LoggedFrames(const char* logVariable) {
     std::vector<std::string> frames;
-    std::ifstream log(Environment("METERSIM_LOG"));
+    std::ifstream log(Environment(logVariable));
     for (std::string line; std::getline(log, line);)
         frames.push_back(line);
     return frames;
+}
+
+bool WaitForFrames(const char* logVariable, std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (LoggedFrames(logVariable).size() < count) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 class SimulatedMeter : public ::testing::Test {
@@ -116,7 +127,7 @@ TEST_F(SimulatedMeter, SelectIsAcknowledgedAndReachesTheMeterByteForByte) {
     ASSERT_TRUE(port.ReadRunState(state, MeterAddress));
     EXPECT_EQ(state, 0);
 
-    const std::vector<std::string> frames = LoggedFrames();
+    const std::vector<std::string> frames = LoggedFrames("METERSIM_LOG");
     ASSERT_GE(frames.size(), 4u);
     EXPECT_EQ(frames[frames.size() - 4], "04 30 30 31 31 02 23 33 30 30 30 31 03 12");
     EXPECT_EQ(frames[frames.size() - 2], "04 30 30 31 31 02 23 33 30 30 30 30 03 13");
@@ -139,6 +150,7 @@ TEST_F(SimulatedMeter, SilenceFailsEveryOperationAndKeepsTheValue) {
     EXPECT_EQ(value, -12345);
     EXPECT_FALSE(port.SetRunState(false, MeterAddress));
     EXPECT_EQ(port.InputCount(), 0u);
+    EXPECT_TRUE(WaitForFrames("METERSIM_SILENT_LOG", 3)) << "the meter should have heard them all";
 }
 
 TEST_F(SimulatedMeter, LateReplyIsTakenByTheNextPollAsItsOwn) {
