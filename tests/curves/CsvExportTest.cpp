@@ -4,6 +4,7 @@
 #include "base/FormatSettings.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -163,9 +163,7 @@ TEST(CsvExport, APlainCsvReaderGetsThePointsBack) {
 class CsvFile : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "csvexport-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = CreateUniqueFolder("csvexport-");
     }
     void TearDown() override { fs::remove_all(folder); }
     fs::path folder;
