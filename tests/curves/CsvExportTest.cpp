@@ -162,9 +162,7 @@ TEST(CsvExport, APlainCsvReaderGetsThePointsBack) {
 
 class CsvFile : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = CreateUniqueFolder("csvexport-");
-    }
+    void SetUp() override { folder = CreateUniqueFolder("csvexport-"); }
     void TearDown() override { fs::remove_all(folder); }
     fs::path folder;
 };

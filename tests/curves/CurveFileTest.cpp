@@ -73,9 +73,7 @@ double RoundedToFifteenDigits(double value) {
 
 class CurveFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = CreateUniqueFolder("curvefile-");
-    }
+    void SetUp() override { folder = CreateUniqueFolder("curvefile-"); }
     void TearDown() override {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder);

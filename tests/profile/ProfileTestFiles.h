@@ -12,9 +12,7 @@
 // A fresh folder for one test's files, removed with everything in it when the test ends.
 class TempFolder {
 public:
-    TempFolder() {
-        path = CreateUniqueFolder("profile-test-");
-    }
+    TempFolder() { path = CreateUniqueFolder("profile-test-"); }
     ~TempFolder() {
         std::error_code error;
         std::filesystem::remove_all(path, error);
