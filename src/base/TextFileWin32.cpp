@@ -51,6 +51,17 @@ HANDLE OpenForReading(const std::string& path) {
     return handle;
 }
 
+// ": <the system's words>" for a failure's error code, so that the message says why.
+std::string Reason(DWORD error) {
+    char text[256] = {};
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                                  0, text, sizeof text, nullptr);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ' ||
+                          text[length - 1] == '.'))
+        --length;
+    return length == 0 ? std::string() : ": " + std::string(text, length);
+}
+
 } // namespace
 
 std::string ReadWholeFile(const std::string& path) {
@@ -98,7 +109,7 @@ void ReplaceFileContents(const std::string& path, std::string_view text) {
     }
     FileHandle file(created);
     if (file.Get() == INVALID_HANDLE_VALUE)
-        throw EFileError("Cannot create file " + path);
+        throw EFileError("Cannot create file " + path + Reason(GetLastError()));
 
     bool written = true;
     while (written && !text.empty()) {
@@ -108,12 +119,14 @@ void ReplaceFileContents(const std::string& path, std::string_view text) {
         text.remove_prefix(done);
     }
     written = written && FlushFileBuffers(file.Get()) != 0;
+    const DWORD writeError = GetLastError();
     if (!file.Close() || !written) {
         DeleteFileW(temporary.c_str());
-        throw EFileError("Cannot write file " + path);
+        throw EFileError("Cannot write file " + path + Reason(written ? GetLastError() : writeError));
     }
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD moveError = GetLastError();
         DeleteFileW(temporary.c_str());
-        throw EFileError("Cannot create file " + path);
+        throw EFileError("Cannot create file " + path + Reason(moveError));
     }
 }

@@ -1,6 +1,7 @@
 #include "base/Exception.h"
 #include "base/IniFile.h"
 #include "base/TextFile.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,7 @@ namespace {
 
 class HostileFilesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hostile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
+    void SetUp() override { folder = CreateUniqueFolder("hostile-").u8string(); }
     void TearDown() override { fs::remove_all(folder); }
 
 #ifndef _WIN32

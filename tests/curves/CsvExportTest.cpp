@@ -181,7 +181,12 @@ TEST_F(CsvFile, AFileThatCannotBeCreatedIsReportedAndTheOldOneStays) {
         SaveCsvFile(Loaded("CurveThreeSeconds.Ps"), target);
         ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
+#ifdef _WIN32 // the system's words differ; that they follow is what counts
+        EXPECT_EQ(error.Message().rfind("Error Saving Data - Cannot create file " + target + ": ", 0), 0u)
+            << error.Message();
+#else
         EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target + ": Is a directory");
+#endif
     }
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);

@@ -462,8 +462,14 @@ TEST_F(SavedFile, ATargetThatIsAFolderCannotBeCreated) {
         SaveCurveFile(big, folderTarget);
         ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
+#ifdef _WIN32 // the system's words differ; that they follow is what counts
+        EXPECT_EQ(error.Message().rfind("Error Saving Data - Cannot create file " + folderTarget + ": ", 0),
+                  0u)
+            << error.Message();
+#else
         EXPECT_EQ(error.Message(),
                   "Error Saving Data - Cannot create file " + folderTarget + ": Is a directory");
+#endif
     }
     EXPECT_TRUE(fs::is_directory(folderTarget));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"sub.Ps"});
@@ -502,8 +508,13 @@ TEST_F(CurveFileTest, AMissingFolderCannotBeCreated) {
         SaveCurveFile(ChartData(), path);
         ADD_FAILURE() << "no error";
     } catch (const EFileError& error) {
+#ifdef _WIN32 // the system's words differ; that they follow is what counts
+        EXPECT_EQ(error.Message().rfind("Error Saving Data - Cannot create file " + path + ": ", 0), 0u)
+            << error.Message();
+#else
         EXPECT_EQ(error.Message(),
                   "Error Saving Data - Cannot create file " + path + ": No such file or directory");
+#endif
     }
 }
 

@@ -2,6 +2,7 @@
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,7 @@ const char Header[] = "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n";
 
 class HostileCurveFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hostilecurve-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
+    void SetUp() override { folder = CreateUniqueFolder("hostilecurve-").u8string(); }
     void TearDown() override { fs::remove_all(folder); }
 
     std::string Write(const std::string& name, const std::string& bytes) const {

@@ -153,21 +153,21 @@ TEST_F(SimulatedMeter, SilenceFailsEveryOperationAndKeepsTheValue) {
     EXPECT_TRUE(WaitForFrames("METERSIM_SILENT_LOG", 3)) << "the meter should have heard them all";
 }
 
-TEST_F(SimulatedMeter, LateReplyIsTakenByTheNextPollAsItsOwn) {
-    // Each reply comes 150 ms late: after its own poll's 100 ms wait, within the next one's.
+TEST_F(SimulatedMeter, ALateReplyIsNeverTakenByTheNextPoll) {
+    // Each reply comes 150 ms late: after its own poll's 100 ms wait, within the next one's,
+    // whose identifier it does not carry.
     ASSERT_NO_FATAL_FAILURE(Connect("METERSIM_LATE_COM"));
     std::int32_t pv1 = -5;
     EXPECT_FALSE(port.ReadPv1(pv1, MeterAddress));
     EXPECT_EQ(pv1, -5);
 
     std::int32_t state = -5;
-    EXPECT_TRUE(port.ReadRunState(state, MeterAddress));
-    EXPECT_GE(state, 15) << "the run-state poll should have read line 1's temperature";
-    EXPECT_LE(state, 35) << "the run-state poll should have read line 1's temperature";
+    EXPECT_FALSE(port.ReadRunState(state, MeterAddress)) << "line 1's temperature is no run state";
+    EXPECT_EQ(state, -5);
 
     std::int32_t pv2 = -5;
-    EXPECT_TRUE(port.ReadPv2(pv2, MeterAddress));
-    EXPECT_EQ(pv2, 0) << "line 2's poll should have read the stopped run state";
+    EXPECT_FALSE(port.ReadPv2(pv2, MeterAddress)) << "the stopped run state is no temperature";
+    EXPECT_EQ(pv2, -5);
 }
 
 } // namespace
