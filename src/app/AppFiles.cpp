@@ -31,7 +31,8 @@ bool IsWritableFolder(const QString& folder) {
 AppFiles AppFiles::InFolder(const std::string& folder, const std::string& executableFolder,
                             const std::string& executableName) {
     const std::string base = WithTrailingSeparator(folder) + executableName;
-    return {WithTrailingSeparator(executableFolder), base + ".INI", base + ".dt"};
+    return {WithTrailingSeparator(executableFolder), base + ".INI", base + ".dt",
+            WithTrailingSeparator(folder) + "runs"};
 }
 
 AppFiles AppFiles::ForExecutable(const std::string& executablePath) {

@@ -2,12 +2,14 @@
 
 #include <string>
 
-// Where the program's own files lie. Both are named after the executable; see
+// Where the program's own files lie. The settings and table files are named after the
+// executable, and the run archive folder lies beside them; see
 // AppFiles::ForThisExecutable for the folder rule. Tests point them at a temporary folder.
 struct AppFiles {
     std::string ExecutableFolder; // with a trailing separator
     std::string SettingsFile;     // "<name>.INI"
     std::string ProfileTableFile; // "<name>.dt"
+    std::string RunArchiveFolder; // "runs" beside the settings file
 
     // The files beside the running executable when its folder is writable; otherwise (an
     // installed copy in a read-only folder) in the user's config folder, created when needed.

@@ -10,6 +10,7 @@
 #include "app/KeyboardReturn.h"
 #include "app/ShadowLabel.h"
 #include "app/SpinEdit.h"
+#include "app/StatusLine.h"
 #include "app/ValueDisplay.h"
 #include "app/WorkAreaFit.h"
 
@@ -94,7 +95,9 @@ void FillWithRightEdge(QWidget* container, QWidget* filling, QWidget* rightEdge,
 
 } // namespace
 
-TForm1::TForm1(const AppFiles& files, QWidget* parent) : QMainWindow(parent), Files(files) {
+TForm1::TForm1(const AppFiles& files, QWidget* parent)
+    : QMainWindow(parent), Files(files), meterConnection(MeterPort, "COM1", [this] { return ReadPortMap(); }),
+      runArchiver(files.RunArchiveFolder) {
     CreateControls();
     ConnectHandlers();
     new KeyboardReturn(*this);
@@ -139,6 +142,12 @@ void TForm1::CreateControls() {
     tmrData = new QTimer(this);
     tmrData->setObjectName(QStringLiteral("tmrData"));
     tmrData->setInterval(1000);
+    tmrReconnect = new QTimer(this);
+    tmrReconnect->setObjectName(QStringLiteral("tmrReconnect"));
+    tmrReconnect->setInterval(2000);
+    // Along the bottom edge, under the pages; the chart gives up the height.
+    stbStatus = new StatusLine(this);
+    setStatusBar(stbStatus);
 
     ArrangeAlignedControls(client);
     WidenLabelsToTheirText();
@@ -331,10 +340,14 @@ void TForm1::SetFocusOrder() {
     }
 }
 
-// Every handler runs guarded: an error it raises is shown and the program goes on.
+// Every handler runs guarded: an error it raises is shown and the program goes on. A serial
+// port error also starts the retries of the port; the status line shows the outcome.
 void TForm1::ConnectHandlers() {
     const auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] {
+            RunGuarded([this, handler] { NoticingLostPort([this, handler] { (this->*handler)(); }); });
+            UpdateStatus();
+        };
     };
     connect(NumXMax, &SpinEdit::Changed, this, guarded(&TForm1::NumXMaxChange));
     connect(NumYMin, &SpinEdit::Changed, this, guarded(&TForm1::NumYMinChange));
@@ -363,6 +376,7 @@ void TForm1::ConnectHandlers() {
     runKey->setObjectName(QStringLiteral("btnRunShortcut"));
     connect(runKey, &QShortcut::activated, this, guarded(&TForm1::btnRunClick));
     connect(tmrData, &QTimer::timeout, this, &TForm1::RunTick);
+    connect(tmrReconnect, &QTimer::timeout, this, guarded(&TForm1::tmrReconnectTimer));
     Grid->KeyFilter = [this](char32_t& key) { RunGuarded([this, &key] { GridKeyPress(key); }); };
     ConnectAnalysisHandlers();
 }

@@ -2,13 +2,16 @@
 
 #include "analysis/CurveAnalysis.h"
 #include "app/AppFiles.h"
+#include "curves/RunArchiver.h"
 #include "meter/CommPort.h"
+#include "meter/MeterConnection.h"
 
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +25,7 @@ class ProfileOverlay;
 class ReferenceRun;
 class SpinEdit;
 class ShadowLabel;
+class StatusLine;
 class ValueDisplay;
 class QCheckBox;
 class QFileDialog;
@@ -101,6 +105,9 @@ public:
     QPushButton* btnExit = nullptr;
     QProgressBar* pb1 = nullptr;
     QTimer* tmrData = nullptr;
+    // Tries every 2 s to open the meter's port again while it is not open.
+    QTimer* tmrReconnect = nullptr;
+    StatusLine* stbStatus = nullptr;
     // Built on first use (OpenFileDialog, SaveFileDialog): building them slows the start.
     QFileDialog* dlgOpenFile = nullptr;
     QFileDialog* dlgSaveFile = nullptr;
@@ -135,6 +142,17 @@ public:
     void tmrDataTimer();
     // tmrData's tick: tmrDataTimer, guarded so that a failing port shows one error box, not one a second.
     void RunTick();
+    // The recording stops for good on the tick that brings StopCountdown to this.
+    static constexpr std::int32_t TailTicks = 45;
+
+    // --- status line, reconnect and run archive (Form1Status.cpp) -------------------------
+    // Shows what the window is doing in the status line and the curve file in the caption.
+    void UpdateStatus();
+    // One silent try to open the meter's port again.
+    void tmrReconnectTimer();
+    // Start-up step: repairs the runs that a crash interrupted.
+    void RecoverInterruptedRuns();
+    const RunArchiver& Archive() const { return runArchiver; }
 
     // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
     // Constructor step: the chart's axes (X 0..361 s in days with "nn:ss" labels, Y 0..400).
@@ -198,6 +216,15 @@ private:
     // The curve file the user picks in dlgOpenFile; nothing when the dialog is cancelled.
     std::optional<std::string> ChooseCurveFileToOpen();
     std::map<std::string, std::string> ReadPortMap() const;
+    // Runs a handler; a serial port error it raises also closes the port and starts the retries.
+    void NoticingLostPort(const std::function<void()>& handler);
+    void LoseMeterPort(const ECommError& error);
+    // A tick's polls of both temperatures and the run state.
+    void PollMeter(double x);
+    // Null points at x for the lines that have no point of this tick yet (the line breaks there).
+    void AddGapPoints(double x);
+    // Raises the archive's failure, so that it is shown once, after the handler's work.
+    void ReportArchiveFailure(bool archiveOk) const;
 
     bool shown = false;
     // Set when the profile table file raised while loading: the next save first keeps
@@ -209,4 +236,6 @@ private:
     std::unique_ptr<ChartAnalysisMarks> analysisMarks;
     std::unique_ptr<ProfileOverlay> profileOverlay;
     std::unique_ptr<ReferenceRun> referenceRun;
+    MeterConnection meterConnection;
+    RunArchiver runArchiver;
 };

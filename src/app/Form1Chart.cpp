@@ -15,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +38,15 @@ SaveFormat FormatOfFilter(const QString& filter) {
 
 std::string PathOf(const QFileDialog& dialog) {
     return dialog.selectedFiles().value(0).toUtf8().toStdString();
+}
+
+// The side bar of a file dialog, with the folder added once when it exists.
+QList<QUrl> WithFolder(QList<QUrl> places, const std::string& folder) {
+    const QString path = QString::fromStdString(folder);
+    const QUrl place = QUrl::fromLocalFile(path);
+    if (QFileInfo(path).isDir() && !places.contains(place))
+        places.append(place);
+    return places;
 }
 
 } // namespace
@@ -147,6 +158,7 @@ std::optional<std::string> TForm1::ChooseCurveFileToOpen() {
     dialog.setNameFilter(CurveFileFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(QString::fromStdString(Files.ExecutableFolder));
+    dialog.setSidebarUrls(WithFolder(dialog.sidebarUrls(), Files.RunArchiveFolder));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return PathOf(dialog);
@@ -161,6 +173,8 @@ void TForm1::btnOpenFileClick() {
     // A temperature axis that extreme values have pushed beyond drawing starts again from
     // the editors' span, so that the next file is seen.
     ChartData& chart = iPlot1->Data();
+    // The opened file replaces the run on screen, whose archive file ends with what it held.
+    const bool runEnded = runArchiver.EndRun(chart);
     std::optional<AxisWindow> restartYAxis;
     if (!IsDrawable(chart.YAxis()))
         restartYAxis = AxisWindow{static_cast<double>(NumYMin->ValueAsInt()),
@@ -169,4 +183,5 @@ void TForm1::btnOpenFileClick() {
     CurveFileShown = *path;
     if (failedPartWay)
         std::rethrow_exception(failedPartWay);
+    ReportArchiveFailure(runEnded);
 }

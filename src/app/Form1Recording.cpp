@@ -12,12 +12,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <ctime>
 #include <optional>
 
 namespace {
-
-// The meter stops a recording for good after this many ticks that read the stopped state.
-constexpr std::int32_t TailTicks = 45;
 
 // What the value display shows for a temperature poll that got no reply.
 const QString NoReading = QStringLiteral("\u2014");
@@ -48,6 +46,8 @@ void ShowReading(ChartData& chart, int channel, double x, std::optional<double> 
 void TForm1::btnRunClick() {
     ChartData& chart = iPlot1->Data();
     if (btnRun->isChecked()) {
+        // The previous run's file ends with what the chart holds, before the lines are cleared.
+        const bool previousRunEnded = runArchiver.EndRun(chart);
         chart.ClearPoints(0);
         chart.ClearPoints(1);
         CurveFileShown.clear();
@@ -64,6 +64,10 @@ void TForm1::btnRunClick() {
         btnUpLoad->setEnabled(false);
         btnDownLoad->setEnabled(false);
         StopCountdown = 0;
+        ReportArchiveFailure(previousRunEnded);
+        // Whatever the timer records from the cleared lines on is the new run.
+        if (tmrData->isActive())
+            ReportArchiveFailure(runArchiver.StartRun(chart, std::time(nullptr)));
     } else {
         // The recording stops first, so that a meter that no longer answers cannot keep the
         // timer (and its error boxes) going: the failing stop command is shown once.
@@ -71,13 +75,36 @@ void TForm1::btnRunClick() {
         btnOpenFile->setEnabled(true);
         btnUpLoad->setEnabled(true);
         btnDownLoad->setEnabled(true);
+        // The run's file ends with the recording, also when the stop command fails.
+        const bool runEnded = runArchiver.EndRun(chart);
         MeterPort.SetRunState(false, MeterAddress);
+        ReportArchiveFailure(runEnded);
     }
 }
 
 void TForm1::tmrDataTimer() {
     ElapsedSeconds += 1;
     const double x = DaysFromSeconds(ElapsedSeconds);
+    try {
+        if (MeterPort.IsOpen()) {
+            PollMeter(x);
+        } else {
+            // The meter is away: the run goes on with a gap while the port is retried.
+            AddGapPoints(x);
+            if (!tmrReconnect->isActive())
+                tmrReconnect->start();
+        }
+    } catch (const ECommError& error) {
+        // The first failure is reported (once); the ticks after it record the gap.
+        LoseMeterPort(error);
+        AddGapPoints(x);
+        runArchiver.RecordTick(iPlot1->Data(), tmrData->isActive());
+        throw;
+    }
+    ReportArchiveFailure(runArchiver.RecordTick(iPlot1->Data(), tmrData->isActive()));
+}
+
+void TForm1::PollMeter(double x) {
     ChartData& chart = iPlot1->Data();
 
     ShowReading(chart, 0, x, ReadTemperature(MeterPort, &TCommPort::ReadPv1), *edtPv1);
@@ -98,6 +125,16 @@ void TForm1::tmrDataTimer() {
     ++StopCountdown;
     if (StopCountdown >= TailTicks)
         tmrData->stop();
+}
+
+void TForm1::AddGapPoints(double x) {
+    ChartData& chart = iPlot1->Data();
+    ValueDisplay* const displays[ChartData::ChannelCount] = {edtPv1, edtPv2};
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        const int count = chart.PointCount(channel);
+        if (count == 0 || chart.PointX(channel, count - 1) < x)
+            ShowReading(chart, channel, x, std::nullopt, *displays[channel]);
+    }
 }
 
 void TForm1::RunTick() {

@@ -1,5 +1,6 @@
 #include "analysis/AnalysisSettings.h"
 #include "app/AnalysisPage.h"
+#include "app/ChartView.h"
 #include "app/ErrorBox.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -37,6 +39,9 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!shown) {
         shown = true;
         RunGuarded([this] { FormShow(); });
+        // A step of its own: the window's start-up steps neither skip it nor are skipped by it.
+        RunGuarded([this] { RecoverInterruptedRuns(); });
+        UpdateStatus();
     }
 }
 
@@ -59,20 +64,27 @@ void TForm1::FormShow() {
 // user: the box names what failed and offers to try again, to close without saving, or to
 // stay (Cancel) and make room first.
 bool TForm1::FormClose() {
+    // A run still recording ends complete once the window closes; if its file cannot be
+    // finished it stays behind as interrupted and is repaired at the next start.
+    const auto closing = [this] {
+        runArchiver.EndRun(iPlot1->Data());
+        return true;
+    };
     for (;;) {
         const std::optional<std::string> failure = FailureOf([this] {
+            tmrReconnect->stop();
             MeterPort.Close();
             SaveSettings();
         });
         if (!failure)
-            return true;
+            return closing();
         QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString::fromStdString(*failure),
                         QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
         box.button(QMessageBox::Discard)->setText(QStringLiteral("Close without saving"));
         box.setDefaultButton(QMessageBox::Retry);
         const int answer = box.exec();
         if (answer == QMessageBox::Discard)
-            return true;
+            return closing();
         if (answer != QMessageBox::Retry)
             return false;
     }
@@ -132,19 +144,13 @@ std::map<std::string, std::string> TForm1::ReadPortMap() const {
 }
 
 void TForm1::OpenMeterPort() {
-    MeterPort.SetDeviceMap(ReadPortMap());
-    MeterPort.SetPortName("COM1");
-    MeterPort.SetBaud(9600);
-    MeterPort.SetParityMode(2);
-    MeterPort.SetDataBits(7);
-    MeterPort.SetStopBitsMode(0);
     try {
-        MeterPort.Open();
-        MeterPort.WriteText("\r");
+        meterConnection.Open();
     } catch (const ECommError& error) {
         ShowPlainMessage(error.ErrorNumber == 8
                              ? QStringLiteral("程序不能打开Com1通讯端口，可能该串口正被其它程序使用！")
                              : QStringLiteral("Com1通讯端口打开失败!"));
+        tmrReconnect->start();
     }
 }
 

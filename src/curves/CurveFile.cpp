@@ -95,39 +95,51 @@ private:
 
 } // namespace
 
+void AppendCurveHeader(std::string& text, const ChartData& chart) {
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        const std::string& title = chart.ChannelTitle(channel);
+        AppendCell(text, 2 * channel, title + "(X)");
+        AppendCell(text, 2 * channel + 1, title + "(Y)");
+    }
+    text += "\r\n";
+}
+
+void AppendCurveRow(std::string& text, const ChartData& chart, int row) {
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        if (channel != 0)
+            text += '\t';
+        const auto& points = chart.Points(channel);
+        if (static_cast<std::size_t>(row) >= points.size()) {
+            text += '\t'; // an empty X and an empty Y
+            continue;
+        }
+        const ChartPoint point = points[static_cast<std::size_t>(row)];
+        AppendFloatText(text, point.X);
+        text += '\t';
+        if (point.Null)
+            text += NullText;
+        else
+            AppendFloatText(text, point.Y);
+    }
+    text += "\r\n";
+}
+
+int CurveRowCount(const ChartData& chart) {
+    int rows = 0;
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+        rows = std::max(rows, chart.PointCount(channel));
+    return rows;
+}
+
 void SaveCurveFile(const ChartData& chart, const std::string& path) {
     WithErrorPrefix("Error Saving Data - ", [&] {
         // The text is built whole and written in one piece.
         std::string text;
-        int rows = 0;
-        for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
-            const std::string& title = chart.ChannelTitle(channel);
-            AppendCell(text, 2 * channel, title + "(X)");
-            AppendCell(text, 2 * channel + 1, title + "(Y)");
-            rows = std::max(rows, chart.PointCount(channel));
-        }
-        text += "\r\n";
+        AppendCurveHeader(text, chart);
+        const int rows = CurveRowCount(chart);
         text.reserve(text.size() + static_cast<std::size_t>(rows) * 64);
-
-        for (int row = 0; row < rows; ++row) {
-            for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
-                if (channel != 0)
-                    text += '\t';
-                const auto& points = chart.Points(channel);
-                if (static_cast<std::size_t>(row) >= points.size()) {
-                    text += '\t'; // an empty X and an empty Y
-                    continue;
-                }
-                const ChartPoint point = points[static_cast<std::size_t>(row)];
-                AppendFloatText(text, point.X);
-                text += '\t';
-                if (point.Null)
-                    text += NullText;
-                else
-                    AppendFloatText(text, point.Y);
-            }
-            text += "\r\n";
-        }
+        for (int row = 0; row < rows; ++row)
+            AppendCurveRow(text, chart, row);
         ReplaceFileContents(path, text);
     });
 }

@@ -19,3 +19,10 @@ void SaveCurveFile(const ChartData& chart, const std::string& path);
 // EConvertError; a cell that is no number is named with the file and its line); the points
 // read before the failure stay.
 void LoadCurveFile(ChartData& chart, const std::string& path);
+
+// The paired layout in pieces, for a file that is written as the chart grows: the header
+// line and data line row, each with its CR LF, exactly as SaveCurveFile writes them.
+void AppendCurveHeader(std::string& text, const ChartData& chart);
+void AppendCurveRow(std::string& text, const ChartData& chart, int row);
+// The number of data lines: the largest point count among the channels.
+int CurveRowCount(const ChartData& chart);

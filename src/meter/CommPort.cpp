@@ -42,16 +42,33 @@ constexpr ErrorMeaning errorMeanings[] = {
 ECommError::ECommError(std::uint8_t errorNumber)
     : ErrorNumber(errorNumber), SystemErrorCode(SerialDevice::LastErrorCode()) {}
 
-std::string ECommError::Text() const {
-    std::string text = "Serial port error " + std::to_string(ErrorNumber);
+namespace {
+
+const ErrorMeaning* MeaningOf(std::uint8_t errorNumber) {
     for (const ErrorMeaning& meaning : errorMeanings) {
-        if (meaning.number != ErrorNumber)
-            continue;
-        if (!meaning.systemFailure)
-            return text + ": " + meaning.operation;
-        return text + " (" + meaning.operation + "): " + SerialDevice::ErrorText(SystemErrorCode);
+        if (meaning.number == errorNumber)
+            return &meaning;
     }
-    return text;
+    return nullptr;
+}
+
+} // namespace
+
+std::string ECommError::Text() const {
+    const std::string text = "Serial port error " + std::to_string(ErrorNumber);
+    const ErrorMeaning* meaning = MeaningOf(ErrorNumber);
+    if (meaning == nullptr)
+        return text;
+    if (!meaning->systemFailure)
+        return text + ": " + meaning->operation;
+    return text + " (" + meaning->operation + "): " + Reason();
+}
+
+std::string ECommError::Reason() const {
+    const ErrorMeaning* meaning = MeaningOf(ErrorNumber);
+    if (meaning != nullptr && !meaning->systemFailure)
+        return meaning->operation;
+    return SerialDevice::ErrorText(SystemErrorCode);
 }
 
 TCommPort::TCommPort() = default;

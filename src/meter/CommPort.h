@@ -17,6 +17,9 @@ struct ECommError {
 
     // "Serial port error 8 (opening the port): <system error text>" for the error box.
     std::string Text() const;
+    // Why it failed, in the system's words ("No such file or directory"), or what was
+    // wrong for the errors that have no system error behind them ("the port is not open").
+    std::string Reason() const;
 };
 
 // The meter's unit address, passed to every meter operation.

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+class TCommPort;
+struct ECommError;
+
+// Keeps the meter's port usable: opens it for the meter, and once the line has failed,
+// closes it and opens the same port again on request. The port's device is looked up
+// afresh on every opening, so a changed device path or a restarted simulator is found.
+// Works on the port only; whoever owns the port (the window, or a worker) calls it.
+class MeterConnection {
+public:
+    // The port name's devices ("COM1" -> "/dev/ttyUSB0"), read anew for each opening.
+    using DeviceMapSource = std::function<std::map<std::string, std::string>()>;
+
+    MeterConnection(TCommPort& port, std::string portName, DeviceMapSource deviceMap);
+
+    // Unless the port is open already: sets it up for the meter (9600 baud, 7 data bits, even parity, one stop bit),
+    // opens it and sends one carriage return. A failure closes the port again and raises
+    // ECommError (an Exception when the device map cannot be read).
+    void Open();
+    // The line failed: closes the port (a failing close still lets go of the device) and
+    // keeps the reason.
+    void Lose(const ECommError& error);
+    // One silent try of Open: true when the port is open now.
+    bool TryReopen();
+
+    bool Connected() const;
+    const std::string& PortName() const { return portName; }
+    // The device the port name opens, by the map read last.
+    std::string Device() const;
+    // Why the port is not open, in the system's words.
+    const std::string& Failure() const { return failure; }
+
+private:
+    TCommPort& port;
+    std::string portName;
+    DeviceMapSource deviceMap;
+    std::map<std::string, std::string> lastDeviceMap;
+    std::string failure;
+};
