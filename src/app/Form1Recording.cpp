@@ -86,14 +86,11 @@ void TForm1::tmrDataTimer() {
     ElapsedSeconds += 1;
     const double x = DaysFromSeconds(ElapsedSeconds);
     try {
-        if (MeterPort.IsOpen()) {
+        if (MeterPort.IsOpen())
             PollMeter(x);
-        } else {
+        else
             // The meter is away: the run goes on with a gap while the port is retried.
             AddGapPoints(x);
-            if (!tmrReconnect->isActive())
-                tmrReconnect->start();
-        }
     } catch (const ECommError& error) {
         // The first failure is reported (once); the ticks after it record the gap.
         LoseMeterPort(error);
@@ -144,9 +141,19 @@ void TForm1::RunTick() {
             tmrDataTimer();
         } catch (...) {
         }
+        UpdateStatus();
         return;
     }
     tickErrorBoxOpen = true;
-    RunGuarded([this] { tmrDataTimer(); });
+    // The status shows the tick (and a lost port) while its error box is open.
+    RunGuarded([this] {
+        try {
+            tmrDataTimer();
+        } catch (...) {
+            UpdateStatus();
+            throw;
+        }
+    });
     tickErrorBoxOpen = false;
+    UpdateStatus();
 }

@@ -55,8 +55,11 @@ void TForm1::NoticingLostPort(const std::function<void()>& handler) {
 }
 
 void TForm1::LoseMeterPort(const ECommError& error) {
-    meterConnection.Lose(error);
-    tmrReconnect->start();
+    // The error of a port that is closed already ("not open") tells nothing new about the line.
+    if (MeterPort.IsOpen())
+        meterConnection.Lose(error);
+    if (!tmrReconnect->isActive())
+        tmrReconnect->start();
 }
 
 void TForm1::ReportArchiveFailure(bool archiveOk) const {

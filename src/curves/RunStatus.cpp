@@ -19,10 +19,10 @@ std::string StateText(const StatusFacts& facts) {
 }
 
 std::string ConnectionText(const StatusFacts& facts) {
-    const std::string port = facts.PortName + " (" + facts.Device + ")";
+    const std::string port = facts.PortName + (facts.Device.empty() ? "" : " (" + facts.Device + ")");
     if (facts.Connected)
         return "Connected: " + port;
-    return "Not connected: " + port + ": " + facts.Failure;
+    return "Not connected: " + port + (facts.Failure.empty() ? "" : ": " + facts.Failure);
 }
 
 std::string CurveFileText(const StatusFacts& facts) {

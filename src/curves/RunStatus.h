@@ -17,9 +17,9 @@ struct StatusFacts {
     int TailSecondsLeft = 0;
 
     std::string PortName;  // "COM1"
-    std::string Device;    // what the port name opens, "/dev/ttyUSB0"
+    std::string Device;    // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
     bool Connected = false;
-    std::string Failure;   // the system's reason when not connected
+    std::string Failure;   // the system's reason when not connected; empty when not known
 
     std::string CurveFileName; // the file last opened or saved; empty after a new run
     bool ChartHasPoints = false;

@@ -11,7 +11,7 @@ void MeterConnection::Open() {
     if (port.IsOpen())
         return;
     lastDeviceMap = deviceMap();
-    port.SetDeviceMap(lastDeviceMap);
+    port.SetDeviceMap(*lastDeviceMap);
     port.SetPortName(portName);
     port.SetBaud(9600);
     port.SetParityMode(2);
@@ -52,5 +52,5 @@ bool MeterConnection::Connected() const {
 }
 
 std::string MeterConnection::Device() const {
-    return ResolvePortDevice(portName, lastDeviceMap);
+    return lastDeviceMap ? ResolvePortDevice(portName, *lastDeviceMap) : std::string();
 }

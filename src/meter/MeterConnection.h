@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 class TCommPort;
@@ -30,7 +31,7 @@ public:
 
     bool Connected() const;
     const std::string& PortName() const { return portName; }
-    // The device the port name opens, by the map read last.
+    // The device the port name opens, by the map read last; empty before the first opening.
     std::string Device() const;
     // Why the port is not open, in the system's words.
     const std::string& Failure() const { return failure; }
@@ -39,6 +40,6 @@ private:
     TCommPort& port;
     std::string portName;
     DeviceMapSource deviceMap;
-    std::map<std::string, std::string> lastDeviceMap;
+    std::optional<std::map<std::string, std::string>> lastDeviceMap;
     std::string failure;
 };

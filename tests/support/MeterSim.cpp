@@ -54,6 +54,12 @@ MeterSim::MeterSim(const Device& device, const std::vector<std::string>& extraAr
     Start({"--device", path}, extraArgs);
 }
 
+MeterSim::MeterSim(const Link& link, const std::vector<std::string>& extraArgs) {
+    folder = MakeFolder();
+    path = link.path;
+    Start({"--link", path}, extraArgs);
+}
+
 MeterSim::~MeterSim() {
     Discard();
 }

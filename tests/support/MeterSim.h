@@ -16,8 +16,15 @@ public:
         std::string path;
     };
 
+    // Makes its link at the given path (such as the path of a simulator that ended, to stand
+    // for a meter plugged in again) instead of in its private folder.
+    struct Link {
+        std::string path;
+    };
+
     explicit MeterSim(const std::vector<std::string>& extraArgs = {});
     MeterSim(const Device& device, const std::vector<std::string>& extraArgs);
+    MeterSim(const Link& link, const std::vector<std::string>& extraArgs);
     ~MeterSim();
     MeterSim(const MeterSim&) = delete;
     MeterSim& operator=(const MeterSim&) = delete;
