@@ -2,6 +2,7 @@
 
 #include "app/ChartView.h"
 #include "app/Form1.h"
+#include "meter/CommPort.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -177,4 +178,11 @@ std::unique_ptr<TForm1> ShowWindowWithCom1(const TempFolder& folder, const std::
     form->show();
     EXPECT_TRUE(unexpected.Boxes().empty()) << unexpected.Boxes().front().Text.toStdString();
     return form;
+}
+
+void StoreShortProfile(TCommPort& port, const char* holdMinutes) {
+    ASSERT_TRUE(port.WriteSegmentRate("0.00", MeterAddress, 1));
+    ASSERT_TRUE(port.WriteSegmentLevel("30", MeterAddress, 1));
+    ASSERT_TRUE(port.WriteSegmentTime(holdMinutes, MeterAddress, 1));
+    ASSERT_TRUE(port.WriteSegmentRate("-0.01", MeterAddress, 2));
 }

@@ -101,6 +101,11 @@ private:
     QTemporaryDir folder;
 };
 
+class TCommPort;
+// Stores in the meter a profile that it runs through at once: a step to 30 ℃ held for
+// holdMinutes, then the end mark.
+void StoreShortProfile(TCommPort& port, const char* holdMinutes = "0");
+
 // The window started as at a real start with COM1 mapped to device through the [Ports]
 // section of a settings file in folder. A port message box, if one comes, fails the test.
 std::unique_ptr<TForm1> ShowWindowWithCom1(const TempFolder& folder, const std::string& device);

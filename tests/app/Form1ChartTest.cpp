@@ -7,6 +7,7 @@
 #include "app/Form1.h"
 #include "app/GridView.h"
 #include "app/SpinEdit.h"
+#include "app/StatusLine.h"
 #include "curves/ChartData.h"
 #include "profile/GridModel.h"
 
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
@@ -320,6 +322,45 @@ TEST_F(Form1ChartTest, AFileThatFailsToLoadIsReportedAndKeepsWhatWasRead) {
     EXPECT_EQ(Chart(*form).PointCount(0), 1);
     EXPECT_EQ(Chart(*form).PointCount(1), 1);
     EXPECT_EQ(Chart(*form).PointY(0, 0), 30);
+}
+
+TEST_F(Form1ChartTest, SaveAndOpenNameTheFileShownInTheStatusLineAndTheCaption) {
+    auto form = Start();
+    const QString caption = QStringLiteral("温度曲线记录系统");
+    EXPECT_EQ(form->stbStatus->CurveFile->text(), "");
+    Record(*form);
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("first"), true)});
+        form->btnSaveFile->click();
+    }
+    EXPECT_EQ(form->stbStatus->CurveFile->text(), "first.Ps");
+    EXPECT_EQ(form->windowTitle(), caption + " - first.Ps");
+
+    folder.Write("other.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n0.0001\t30\t0.0001\t29\r\n");
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("other.Ps"), false)});
+        form->btnOpenFile->click();
+    }
+    EXPECT_EQ(form->stbStatus->CurveFile->text(), "other.Ps");
+    EXPECT_EQ(form->windowTitle(), caption + " - other.Ps");
+}
+
+TEST_F(Form1ChartTest, OpenOffersTheRunArchiveInItsSideBar) {
+    auto form = Start();
+    const QString runs = QString::fromStdString(folder.File("runs"));
+    ASSERT_TRUE(QDir().mkpath(runs));
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        QList<QUrl> places;
+        {
+            ModalScript script({[&](QWidget* modal) {
+                places = static_cast<QFileDialog*>(modal)->sidebarUrls();
+                static_cast<QDialog*>(modal)->reject();
+            }});
+            form->btnOpenFile->click();
+        }
+        EXPECT_EQ(places.count(QUrl::fromLocalFile(runs)), 1);
+    }
 }
 
 TEST_F(Form1ChartTest, PrintShowsTheDialogInLandscapeAndACancelPrintsNothing) {

@@ -15,6 +15,7 @@ TEST(AppFilesTest, TheFilesAreNamedAfterTheExecutable) {
     EXPECT_EQ(files.ExecutableFolder, "/opt/bin/");
     EXPECT_EQ(files.SettingsFile, "/opt/data/thermo.INI");
     EXPECT_EQ(files.ProfileTableFile, "/opt/data/thermo.dt");
+    EXPECT_EQ(files.RunArchiveFolder, "/opt/data/runs");
 }
 
 TEST(AppFilesTest, TheFilesLieBesideAnExecutableInAWritableFolder) {
@@ -23,6 +24,7 @@ TEST(AppFilesTest, TheFilesLieBesideAnExecutableInAWritableFolder) {
     EXPECT_EQ(files.ExecutableFolder, folder.Path() + "/");
     EXPECT_EQ(files.SettingsFile, folder.File("thermograph.INI"));
     EXPECT_EQ(files.ProfileTableFile, folder.File("thermograph.dt"));
+    EXPECT_EQ(files.RunArchiveFolder, folder.File("runs"));
 
     // An extension of the executable's own is replaced.
     EXPECT_EQ(AppFiles::ForExecutable(folder.File("thermograph.exe")).SettingsFile,
@@ -44,6 +46,7 @@ TEST(AppFilesTest, AnUnwritableExecutableFolderSendsTheFilesToTheUsersConfigFold
     EXPECT_EQ(files.ExecutableFolder, config.File("missing/bin/"));
     EXPECT_EQ(files.SettingsFile, config.File("thermograph/thermograph.INI"));
     EXPECT_EQ(files.ProfileTableFile, config.File("thermograph/thermograph.dt"));
+    EXPECT_EQ(files.RunArchiveFolder, config.File("thermograph/runs"));
     EXPECT_TRUE(QDir(QString::fromStdString(config.File("thermograph"))).exists());
 }
 

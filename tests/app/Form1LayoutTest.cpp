@@ -6,6 +6,7 @@
 #include "app/GridView.h"
 #include "app/ShadowLabel.h"
 #include "app/SpinEdit.h"
+#include "app/StatusLine.h"
 #include "app/ValueDisplay.h"
 #include "app/WorkAreaFit.h"
 
@@ -264,7 +265,8 @@ TEST_F(Form1LayoutTest, AlignedRegionsFollowTheWindowSize) {
     form->show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.client.width());
-        form->setFixedSize(c.client);
+        // The status bar lies under the client area, along the window's bottom edge.
+        form->setFixedSize(c.client + QSize(0, form->stbStatus->sizeHint().height()));
         ASSERT_TRUE(WaitUntil([&] { return form->centralWidget()->size() == c.client; }));
         EXPECT_EQ(form->pnl1->geometry(), c.header);
         EXPECT_EQ(form->pgcSetting->geometry(), c.pages);

@@ -35,12 +35,7 @@ protected:
     }
 
     // A profile that the meter finishes at once: a step to 30 ℃, no hold, then the end mark.
-    void StoreShortProfile(const char* holdMinutes = "0") {
-        ASSERT_TRUE(form->MeterPort.WriteSegmentRate("0.00", MeterAddress, 1));
-        ASSERT_TRUE(form->MeterPort.WriteSegmentLevel("30", MeterAddress, 1));
-        ASSERT_TRUE(form->MeterPort.WriteSegmentTime(holdMinutes, MeterAddress, 1));
-        ASSERT_TRUE(form->MeterPort.WriteSegmentRate("-0.01", MeterAddress, 2));
-    }
+    void StoreShortProfile(const char* holdMinutes = "0") { ::StoreShortProfile(form->MeterPort, holdMinutes); }
 
     ChartData& Chart() const { return form->iPlot1->Data(); }
 
@@ -262,7 +257,8 @@ TEST_F(Form1RecordingTest, APortErrorInATickShowsOneBoxAndTheTimerGoesOn) {
     Start();
     form->btnRun->setChecked(true);
     form->tmrData->start();
-    form->MeterPort.Close();
+    // The line fails: the meter at its far end is gone.
+    meter->Stop();
 
     ModalBoxAnswer answer(QMessageBox::Ok);
     // Ticks that fall due while the box is open try again but open no second box.
@@ -272,15 +268,18 @@ TEST_F(Form1RecordingTest, APortErrorInATickShowsOneBoxAndTheTimerGoesOn) {
     };
     form->RunTick();
     const auto box = answer.Only();
-    EXPECT_TRUE(box.Text.contains(QStringLiteral("7"))) << box.Text.toStdString();
+    EXPECT_TRUE(box.Text.startsWith(QStringLiteral("Serial port error"))) << box.Text.toStdString();
     EXPECT_TRUE(form->tmrData->isActive());
     // Each tick counted its second before the port failed.
     EXPECT_EQ(form->ElapsedSeconds, 3.0);
 
-    // Once the box is closed, the next failing tick reports again.
-    ModalBoxAnswer again(QMessageBox::Ok);
+    // The port is closed and retried in the background: the ticks after the box record the
+    // gap without a box of their own.
+    EXPECT_FALSE(form->MeterPort.IsOpen());
+    ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
     form->RunTick();
-    EXPECT_EQ(again.Boxes().size(), 1u);
+    EXPECT_EQ(form->ElapsedSeconds, 4.0);
+    EXPECT_TRUE(Chart().IsNullPoint(0, 3));
 }
 
 // A meter that died mid-recording: the stop command fails, but the recording stops all

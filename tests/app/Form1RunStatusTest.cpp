@@ -1,0 +1,75 @@
+#include "AppTestSupport.h"
+
+#include "app/Form1.h"
+#include "app/StatusLine.h"
+#include "support/MeterSim.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString Caption = QStringLiteral("温度曲线记录系统");
+
+class Form1RunStatusTest : public testing::Test {
+protected:
+    void Start() {
+        // Quick enough for a minute's hold to pass in a few seconds.
+        meter = std::make_unique<MeterSim>(std::vector<std::string>{"--speed", "20"});
+        form = ShowWindowWithCom1(folder, meter->Path());
+        ASSERT_TRUE(form->MeterPort.IsOpen());
+    }
+
+    QString State() const { return form->stbStatus->State->text(); }
+
+    TempFolder folder;
+    std::unique_ptr<MeterSim> meter;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToIdle) {
+    Start();
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_EQ(form->stbStatus->Connection->text().toStdString(), "Connected: COM1 (" + meter->Path() + ")");
+    EXPECT_EQ(form->stbStatus->CurveFile->text(), "");
+    EXPECT_EQ(form->stbStatus->Archive->text(), "");
+    EXPECT_EQ(form->windowTitle(), Caption);
+    EXPECT_EQ(form->stbStatus->geometry().bottom(), form->height() - 1) << "along the bottom edge";
+    EXPECT_GE(form->stbStatus->y(), form->pgcSetting->mapTo(form.get(), QPoint(0, form->pgcSetting->height())).y());
+
+    StoreShortProfile(form->MeterPort, "1");
+    QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    ASSERT_TRUE(form->tmrData->isActive());
+    EXPECT_EQ(State(), "Recording 00:00");
+    const QString archive = form->stbStatus->Archive->text();
+    ASSERT_TRUE(archive.startsWith("Archive: runs/")) << archive.toStdString();
+    EXPECT_TRUE(folder.Exists(archive.mid(9).toStdString()));
+
+    form->RunTick();
+    EXPECT_EQ(State(), "Recording 00:01");
+    EXPECT_EQ(form->stbStatus->CurveFile->text(), "unsaved recording");
+    EXPECT_EQ(form->windowTitle(), Caption);
+    form->RunTick();
+    EXPECT_EQ(State(), "Recording 00:02");
+
+    while (form->btnRun->isChecked() && form->ElapsedSeconds < 100)
+        form->RunTick();
+    ASSERT_FALSE(form->btnRun->isChecked()) << "the meter never reported its stop";
+    EXPECT_EQ(State().toStdString(), "Meter finished — recording the last 44 s");
+    form->RunTick();
+    EXPECT_EQ(State().toStdString(), "Meter finished — recording the last 43 s");
+
+    while (form->tmrData->isActive() && form->ElapsedSeconds < 200)
+        form->RunTick();
+    EXPECT_EQ(State(), "Idle");
+    EXPECT_EQ(form->stbStatus->CurveFile->text(), "unsaved recording");
+    EXPECT_EQ(form->stbStatus->Archive->text(), archive);
+}
+
+} // namespace
