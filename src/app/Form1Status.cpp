@@ -1,9 +1,9 @@
 #include "app/Form1.h"
 
 #include "app/ChartView.h"
+#include "app/StatusLine.h"
 #include "base/Exception.h"
 #include "base/FileNameText.h"
-#include "app/StatusLine.h"
 #include "curves/ChartData.h"
 #include "curves/RunStatus.h"
 

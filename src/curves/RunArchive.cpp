@@ -36,7 +36,8 @@ std::string Utf8(const fs::path& path) {
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 void RemoveFile(const std::string& path) {
@@ -73,7 +74,8 @@ std::string RunArchiveFileName(const std::tm& localStart, int runOfTheSecond) {
     return fileName + ".Ps";
 }
 
-RunArchive::RunArchive(const std::string& folder, std::time_t start, const ChartData& chart) : folder(folder) {
+RunArchive::RunArchive(const std::string& folder, std::time_t start, const ChartData& chart)
+    : folder(folder) {
     std::error_code error;
     fs::create_directories(FsPath(folder), error);
     if (error)
@@ -96,7 +98,8 @@ RunArchive::RunArchive(const std::string& folder, std::time_t start, const Chart
         path = candidate;
     }
     if (!file)
-        throw EFileError("Cannot create file " + Utf8(FsPath(folder) / FsPath(RunArchiveFileName(localStart))));
+        throw EFileError("Cannot create file " +
+                         Utf8(FsPath(folder) / FsPath(RunArchiveFileName(localStart))));
     SyncFolder(folder);
 
     std::string header;

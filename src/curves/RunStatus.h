@@ -16,17 +16,17 @@ struct StatusFacts {
     double ElapsedSeconds = 0;
     int TailSecondsLeft = 0;
 
-    std::string PortName;  // "COM1"
-    std::string Device;    // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
+    std::string PortName; // "COM1"
+    std::string Device;   // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
     bool Connected = false;
-    std::string Failure;   // the system's reason when not connected; empty when not known
+    std::string Failure; // the system's reason when not connected; empty when not known
 
     std::string CurveFileName; // the file last opened or saved; empty after a new run
     bool ChartHasPoints = false;
 
-    std::string ArchiveFile;                  // the last run's archive file, as shown
-    std::vector<std::string> RecoveredRuns;   // interrupted runs repaired at start, as shown
-    std::string ArchiveFailure;               // why the last run's archive stopped
+    std::string ArchiveFile;                // the last run's archive file, as shown
+    std::vector<std::string> RecoveredRuns; // interrupted runs repaired at start, as shown
+    std::string ArchiveFailure;             // why the last run's archive stopped
 };
 
 // The status line's texts, one per section.

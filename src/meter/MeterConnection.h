@@ -19,8 +19,8 @@ public:
 
     MeterConnection(TCommPort& port, std::string portName, DeviceMapSource deviceMap);
 
-    // Unless the port is open already: sets it up for the meter (9600 baud, 7 data bits, even parity, one stop bit),
-    // opens it and sends one carriage return. A failure closes the port again and raises
+    // Unless the port is open already: sets it up for the meter (9600 baud, 7 data bits, even parity, one
+    // stop bit), opens it and sends one carriage return. A failure closes the port again and raises
     // ECommError (an Exception when the device map cannot be read).
     void Open();
     // The line failed: closes the port (a failing close still lets go of the device) and

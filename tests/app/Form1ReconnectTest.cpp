@@ -61,7 +61,8 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
     meter->Stop();
     ASSERT_TRUE(WaitUntil([&] { return NullPoints(0) >= 3 && NullPoints(1) >= 3; }, ReconnectTimeoutMs));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Boxes().front().Text.startsWith("Serial port error")) << boxes.Boxes().front().Text.toStdString();
+    EXPECT_TRUE(boxes.Boxes().front().Text.startsWith("Serial port error"))
+        << boxes.Boxes().front().Text.toStdString();
     EXPECT_FALSE(form->MeterPort.IsOpen());
     EXPECT_TRUE(Connection().startsWith(QString::fromStdString("Not connected: COM1 (" + LinkPath() + "): ")))
         << Connection().toStdString();
@@ -71,7 +72,8 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
 
     meter.reset();
     meter = StartMeter();
-    ASSERT_TRUE(WaitUntil([&] { return form->MeterPort.IsOpen(); }, ReconnectTimeoutMs)) << Connection().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return form->MeterPort.IsOpen(); }, ReconnectTimeoutMs))
+        << Connection().toStdString();
     const int reconnectedAt = Chart().PointCount(0);
     ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(1) >= reconnectedAt + 3; }, ReconnectTimeoutMs));
     EXPECT_EQ(boxes.Boxes().size(), 1u) << "a second box appeared";

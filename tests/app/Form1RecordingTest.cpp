@@ -35,7 +35,9 @@ protected:
     }
 
     // A profile that the meter finishes at once: a step to 30 ℃, no hold, then the end mark.
-    void StoreShortProfile(const char* holdMinutes = "0") { ::StoreShortProfile(form->MeterPort, holdMinutes); }
+    void StoreShortProfile(const char* holdMinutes = "0") {
+        ::StoreShortProfile(form->MeterPort, holdMinutes);
+    }
 
     ChartData& Chart() const { return form->iPlot1->Data(); }
 

@@ -128,7 +128,8 @@ public:
         close(output[1]);
         if (failed != 0) {
             close(output[0]);
-            throw std::runtime_error(std::string("cannot start the recording child: ") + std::strerror(failed));
+            throw std::runtime_error(std::string("cannot start the recording child: ") +
+                                     std::strerror(failed));
         }
         reports = output[0];
     }

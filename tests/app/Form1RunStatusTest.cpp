@@ -41,7 +41,8 @@ TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToI
     EXPECT_EQ(form->stbStatus->Archive->text(), "");
     EXPECT_EQ(form->windowTitle(), Caption);
     EXPECT_EQ(form->stbStatus->geometry().bottom(), form->height() - 1) << "along the bottom edge";
-    EXPECT_GE(form->stbStatus->y(), form->pgcSetting->mapTo(form.get(), QPoint(0, form->pgcSetting->height())).y());
+    EXPECT_GE(form->stbStatus->y(),
+              form->pgcSetting->mapTo(form.get(), QPoint(0, form->pgcSetting->height())).y());
 
     StoreShortProfile(form->MeterPort, "1");
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
