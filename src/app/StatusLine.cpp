@@ -28,7 +28,7 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setObjectName(QStringLiteral("stbStatus"));
     setSizeGripEnabled(false);
     State = AddSection(this, "stbState", 2);
-    Connection = AddSection(this, "stbConnection", 3);
+    Connection = AddSection(this, "stbConnection", 4);
     CurveFile = AddSection(this, "stbCurveFile", 2);
     Archive = AddSection(this, "stbArchive", 3);
 }
