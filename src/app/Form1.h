@@ -152,7 +152,6 @@ public:
     void tmrReconnectTimer();
     // Start-up step: repairs the runs that a crash interrupted.
     void RecoverInterruptedRuns();
-    const RunArchiver& Archive() const { return runArchiver; }
 
     // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
     // Constructor step: the chart's axes (X 0..361 s in days with "nn:ss" labels, Y 0..400).

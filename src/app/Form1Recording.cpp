@@ -3,6 +3,7 @@
 #include "app/ChartView.h"
 #include "app/ErrorBox.h"
 #include "app/ValueDisplay.h"
+#include "base/Exception.h"
 #include "base/NumberText.h"
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
@@ -48,6 +49,7 @@ void TForm1::btnRunClick() {
     if (btnRun->isChecked()) {
         // The previous run's file ends with what the chart holds, before the lines are cleared.
         const bool previousRunEnded = runArchiver.EndRun(chart);
+        const std::string previousRunFailure = runArchiver.Failure();
         chart.ClearPoints(0);
         chart.ClearPoints(1);
         CurveFileShown.clear();
@@ -64,10 +66,11 @@ void TForm1::btnRunClick() {
         btnUpLoad->setEnabled(false);
         btnDownLoad->setEnabled(false);
         StopCountdown = 0;
-        ReportArchiveFailure(previousRunEnded);
         // Whatever the timer records from the cleared lines on is the new run.
         if (tmrData->isActive())
             ReportArchiveFailure(runArchiver.StartRun(chart, std::time(nullptr)));
+        if (!previousRunEnded)
+            throw EFileError(previousRunFailure);
     } else {
         // The recording stops first, so that a meter that no longer answers cannot keep the
         // timer (and its error boxes) going: the failing stop command is shown once.
@@ -92,7 +95,8 @@ void TForm1::tmrDataTimer() {
             // The meter is away: the run goes on with a gap while the port is retried.
             AddGapPoints(x);
     } catch (const ECommError& error) {
-        // The first failure is reported (once); the ticks after it record the gap.
+        // The first failure is reported (once); the ticks after it record the gap. The port's
+        // error is the one shown; an archive failure meanwhile shows in the status line.
         LoseMeterPort(error);
         AddGapPoints(x);
         runArchiver.RecordTick(iPlot1->Data(), tmrData->isActive());
