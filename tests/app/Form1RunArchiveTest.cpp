@@ -8,8 +8,11 @@
 #include "curves/ElapsedTime.h"
 #include "support/MeterSim.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -108,6 +111,65 @@ TEST_F(Form1RunArchiveTest, ClosingTheWindowEndsTheRunComplete) {
     ASSERT_TRUE(form->close());
     EXPECT_EQ(folder.Read(archive), saved);
     EXPECT_FALSE(folder.Exists(archive + ".recording"));
+}
+
+// Opening a file or starting again during the tail replaces the run on screen: its file ends
+// first, with what the chart held.
+TEST_F(Form1RunArchiveTest, ARunReplacedDuringTheTailEndsWithWhatTheChartHeld) {
+    folder.Write("other.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n0.0001\t30\t0.0001\t29\r\n");
+    const struct {
+        const char* way;
+        std::function<void(TForm1&)> replace;
+    } cases[] = {
+        {"Open",
+         [this](TForm1& form) {
+             // Chooses the file in the Open dialog; a box, which should not come, fails the test.
+             QTimer chooser;
+             QObject::connect(&chooser, &QTimer::timeout, [this] {
+                 QWidget* modal = QApplication::activeModalWidget();
+                 if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                     dialog->selectFile(QString::fromStdString(folder.File("other.Ps")));
+                     static_cast<QDialog*>(dialog)->accept();
+                 } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                     ADD_FAILURE() << "a box appeared: " << box->text().toStdString();
+                     box->reject();
+                 }
+             });
+             chooser.start(10);
+             form.btnOpenFile->click();
+         }},
+        {"Run",
+         [](TForm1& form) {
+             ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
+             QTest::mouseClick(form.btnRun, Qt::LeftButton);
+         }},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        {
+            ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
+            StoreShortProfile(form->MeterPort);
+            QTest::mouseClick(form->btnRun, Qt::LeftButton);
+            while (form->btnRun->isChecked() && form->ElapsedSeconds < 30)
+                form->RunTick();
+            form->RunTick();
+        }
+        ASSERT_TRUE(form->tmrData->isActive()) << "not in the tail";
+        const std::string archive = ArchiveShown();
+        const std::string saved = Saved();
+
+        c.replace(*form);
+        EXPECT_NE(Saved(), saved) << "the chart still shows the run";
+        EXPECT_EQ(folder.Read(archive), saved);
+        EXPECT_FALSE(folder.Exists(archive + ".recording"));
+        {
+            ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
+            form->RunTick();
+        }
+        EXPECT_EQ(folder.Read(archive), saved);
+        form->tmrData->stop();
+    }
 }
 
 // The real window recording in a process of its own, reporting each tick it has recorded.
