@@ -40,13 +40,15 @@ std::string PathOf(const QFileDialog& dialog) {
     return dialog.selectedFiles().value(0).toUtf8().toStdString();
 }
 
-// The side bar of a file dialog, with the folder added once when it exists.
-QList<QUrl> WithFolder(QList<QUrl> places, const std::string& folder) {
+// Adds the folder to the side bar of a file dialog, once, when it exists.
+void OfferFolder(QFileDialog& dialog, const std::string& folder) {
     const QString path = QString::fromStdString(folder);
     const QUrl place = QUrl::fromLocalFile(path);
-    if (QFileInfo(path).isDir() && !places.contains(place))
-        places.append(place);
-    return places;
+    QList<QUrl> places = dialog.sidebarUrls();
+    if (!QFileInfo(path).isDir() || places.contains(place))
+        return;
+    places.append(place);
+    dialog.setSidebarUrls(places);
 }
 
 } // namespace
@@ -158,7 +160,7 @@ std::optional<std::string> TForm1::ChooseCurveFileToOpen() {
     dialog.setNameFilter(CurveFileFilter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(QString::fromStdString(Files.ExecutableFolder));
-    dialog.setSidebarUrls(WithFolder(dialog.sidebarUrls(), Files.RunArchiveFolder));
+    OfferFolder(dialog, Files.RunArchiveFolder);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return PathOf(dialog);
