@@ -2,12 +2,13 @@
 
 #include "base/Exception.h"
 
+#include "support/UniqueFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,7 @@ std::string ReadBytes(const fs::path& path) {
 class AppendFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "appendfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = CreateUniqueFolder("appendfile-");
         path = (folder / "run.Ps").string();
     }
     void TearDown() override { fs::remove_all(folder); }

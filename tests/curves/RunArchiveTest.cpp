@@ -5,6 +5,8 @@
 #include "curves/CurveFile.h"
 #include "curves/ElapsedTime.h"
 
+#include "support/UniqueFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -49,9 +50,7 @@ std::tm LocalTm(int year, int month, int day, int hour, int minute, int second) 
 class RunArchiveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "runarchive-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        root = CreateUniqueFolder("runarchive-");
         runs = root / "runs";
     }
     void TearDown() override { fs::remove_all(root); }

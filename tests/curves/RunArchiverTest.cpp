@@ -4,12 +4,13 @@
 #include "curves/CurveFile.h"
 #include "curves/ElapsedTime.h"
 
+#include "support/UniqueFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,11 +25,7 @@ std::string ReadBytes(const fs::path& path) {
 
 class RunArchiverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "runarchiver-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
+    void SetUp() override { root = CreateUniqueFolder("runarchiver-"); }
     void TearDown() override { fs::remove_all(root); }
 
     void Tick(int second) {
