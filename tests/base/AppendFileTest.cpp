@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 
+#include "support/FileBytes.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 class AppendFileTest : public ::testing::Test {
 protected:

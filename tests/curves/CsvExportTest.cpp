@@ -4,6 +4,7 @@
 #include "base/FormatSettings.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
+#include "support/FileBytes.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@ namespace {
 
 constexpr double Day = 86400;
 const std::string Header = "\xEF\xBB\xBFTime (s),Line1 (℃),Line2 (℃)\r\n";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 ChartData Loaded(const char* fixture) {
     ChartData chart;

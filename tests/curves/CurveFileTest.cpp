@@ -4,6 +4,7 @@
 #include "base/TextFile.h"
 #include "curves/ChartData.h"
 #include "support/AsNobody.h"
+#include "support/FileBytes.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double Day = 86400;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

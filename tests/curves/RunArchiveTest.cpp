@@ -5,6 +5,7 @@
 #include "curves/CurveFile.h"
 #include "curves/ElapsedTime.h"
 
+#include "support/FileBytes.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 void AppendBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::app) << bytes;

@@ -4,6 +4,7 @@
 #include "curves/CurveFile.h"
 #include "curves/ElapsedTime.h"
 
+#include "support/FileBytes.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
 
 class RunArchiverTest : public ::testing::Test {
 protected:
