@@ -150,7 +150,9 @@ void TForm1::btnSaveFileClick() {
         SaveChartSvg(*iPlot1, path);
         break;
     case SaveFormat::PdfReport:
-        SaveRunReportPdf(*iPlot1, RunReportOf(CurveFileShown, CurrentAnalysis(), &Grid->Model(), Grid->Model().Row()), path);
+        SaveRunReportPdf(*iPlot1,
+                         RunReportOf(CurveFileShown, CurrentAnalysis(), &Grid->Model(), Grid->Model().Row()),
+                         path);
         break;
     }
 }

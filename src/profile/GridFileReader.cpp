@@ -282,7 +282,8 @@ private:
         for (const auto& key : ini.ReadSectionKeys(section)) {
             const auto number = ReadDecimal<int>(key);
             if (!number)
-                throw EConvertError(AtLine(section, key + "=", QuotedText(key) + " is not a valid integer value"));
+                throw EConvertError(
+                    AtLine(section, key + "=", QuotedText(key) + " is not a valid integer value"));
             if (*number >= 0 && *number < limit)
                 apply(*number);
         }
