@@ -8,9 +8,11 @@
 #include "app/ErrorBox.h"
 #include "app/GridView.h"
 #include "app/KeyboardReturn.h"
+#include "app/MeterWorker.h"
 #include "app/ShadowLabel.h"
 #include "app/SpinEdit.h"
 #include "app/StatusLine.h"
+#include "app/TransferProgress.h"
 #include "app/ValueDisplay.h"
 #include "app/WorkAreaFit.h"
 
@@ -96,8 +98,13 @@ void FillWithRightEdge(QWidget* container, QWidget* filling, QWidget* rightEdge,
 } // namespace
 
 TForm1::TForm1(const AppFiles& files, QWidget* parent)
-    : QMainWindow(parent), Files(files), meterConnection(MeterPort, "COM1", [this] { return ReadPortMap(); }),
+    : QMainWindow(parent), Meter(std::make_unique<MeterWorker>()), Files(files),
       runArchiver(files.RunArchiveFolder) {
+    // The connection works on the port, so it lives where the port is used.
+    Meter->Call<bool>([this](TCommPort& port) {
+        meterConnection = std::make_unique<MeterConnection>(port, "COM1", [this] { return ReadPortMap(); });
+        return true;
+    });
     CreateControls();
     ConnectHandlers();
     new KeyboardReturn(*this);
@@ -105,8 +112,9 @@ TForm1::TForm1(const AppFiles& files, QWidget* parent)
     ElapsedSeconds = 0;
 }
 
-// MeterPort goes first (its destructor closes the port), then the analysis' chart items, then the
-// controls with the window. The chart and the grid, going last, must no longer reach the analysis.
+// A transfer's bar goes first, then the analysis' chart items, then the meter's worker (which
+// closes the port on its own thread), then the controls with the window. The chart and the grid,
+// going last, must no longer reach the analysis.
 TForm1::~TForm1() {
     iPlot1->disconnect(this);
     Grid->model()->disconnect(this);
@@ -375,7 +383,7 @@ void TForm1::ConnectHandlers() {
     auto* runKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_R), this);
     runKey->setObjectName(QStringLiteral("btnRunShortcut"));
     connect(runKey, &QShortcut::activated, this, guarded(&TForm1::btnRunClick));
-    connect(tmrData, &QTimer::timeout, this, &TForm1::RunTick);
+    connect(tmrData, &QTimer::timeout, this, guarded(&TForm1::tmrDataTimer));
     connect(tmrReconnect, &QTimer::timeout, this, guarded(&TForm1::tmrReconnectTimer));
     Grid->KeyFilter = [this](char32_t& key) { RunGuarded([this, &key] { GridKeyPress(key); }); };
     ConnectAnalysisHandlers();

@@ -5,6 +5,7 @@
 #include "curves/RunArchiver.h"
 #include "meter/CommPort.h"
 #include "meter/MeterConnection.h"
+#include "meter/MeterTick.h"
 
 #include <QIcon>
 #include <QList>
@@ -14,12 +15,17 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 class AnalysisPage;
 class ChartAnalysisMarks;
 class ChartView;
+class MeterWorker;
+template <typename T> class Outcome;
+class TransferProgress;
 class GridView;
 class ProfileOverlay;
 class ReferenceRun;
@@ -27,6 +33,7 @@ class SpinEdit;
 class ShadowLabel;
 class StatusLine;
 class ValueDisplay;
+class QAbstractButton;
 class QCheckBox;
 class QFileDialog;
 class QFrame;
@@ -120,7 +127,8 @@ public:
 
     // --- state ----------------------------------------------------------------------------
     double ElapsedSeconds = 0;
-    TCommPort MeterPort;
+    // The meter's port, owned by its worker thread: every exchange is posted to it.
+    std::unique_ptr<MeterWorker> Meter;
     std::int32_t StopCountdown = 0;
     // The curve file the chart's curves were last opened from or saved to; empty for a
     // recording not saved. The run report names it.
@@ -139,9 +147,8 @@ public:
 
     // --- recording loop (Form1Recording.cpp) ----------------------------------------------
     void btnRunClick();
+    // tmrData's tick: posts the tick's polls, unless an exchange is still in progress.
     void tmrDataTimer();
-    // tmrData's tick: tmrDataTimer, guarded so that a failing port shows one error box, not one a second.
-    void RunTick();
     // The recording stops for good on the tick that brings StopCountdown to this.
     static constexpr std::int32_t TailTicks = 45;
 
@@ -202,6 +209,40 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Recording (Form1Recording.cpp): the results of a run command and of a tick's polls.
+    void ApplyRunState(bool run, const Outcome<bool>& accepted, const std::optional<std::string>& archiveFailure);
+    // A tick's polls, or none when the port was not open.
+    void ApplyTick(double x, const std::optional<MeterTick>& tick);
+    void ApplyPolls(double x, const MeterTick& tick);
+    // ApplyTick, guarded so that a failing port shows one error box, not one a second.
+    void RunTick(double x, const std::optional<MeterTick>& tick);
+    // The chart's rows since the last tick go to the run archive; the failure, if any.
+    std::optional<std::string> ArchiveTick();
+
+    // Transfers (Form1Profile.cpp): 24 steps, each one exchange posted after the previous result.
+    // A step's exchange delivers a poll's value or a write's acknowledgement (as 0), nothing when
+    // the meter refused or did not answer; the steps that delivered nothing are reported at the end.
+    using StepExchange = std::function<std::optional<std::int32_t>(TCommPort&)>;
+    using StepExchangeFor = std::function<StepExchange(int step)>;
+    using StepStore = std::function<void(int step, std::int32_t value)>;
+    using TransferFinish = std::function<void(const std::vector<int>& unansweredSteps)>;
+    struct Transfer {
+        int Number;
+        std::unique_ptr<TransferProgress> Progress;
+        StepExchangeFor ExchangeFor;
+        StepStore Store;
+        TransferFinish Finish;
+        std::vector<int> Unanswered;
+    };
+    void BeginTransfer(StepExchangeFor exchangeFor, StepStore store, TransferFinish finish);
+    void PostTransferStep(int step);
+    void EndTransfer();
+    // While a run command or a transfer is under way, the buttons that would start another
+    // exchange are disabled; afterwards they are as they were.
+    void BeginMeterOperation(bool includingRun);
+    void EndMeterOperation();
+    std::vector<QAbstractButton*> MeterButtons() const;
+
     void CreateControls();
     void CreateHeaderStrip(QWidget* client);
     void CreateSidePanel(QWidget* client);
@@ -218,12 +259,25 @@ private:
     // Runs a handler; a serial port error it raises also closes the port and starts the retries.
     void NoticingLostPort(const std::function<void()>& handler);
     void LoseMeterPort(const ECommError& error);
-    // A tick's polls of both temperatures and the run state.
-    void PollMeter(double x);
     // Null points at x for the lines that have no point of this tick yet (the line breaks there).
     void AddGapPoints(double x);
     // Raises the archive's failure, so that it is shown once, after the handler's work.
-    void ReportArchiveFailure(bool archiveOk) const;
+    static void ReportArchiveFailure(const std::optional<std::string>& failure);
+    // Runs step on the run archive on the meter's thread and waits for it; the failure, if any.
+    std::optional<std::string> OnArchive(const std::function<bool(RunArchiver&)>& step);
+    // What the status line shows of the connection and the archive, which live on the meter's
+    // thread: copied there after each step (NoteMeterSide), read here (MeterSide).
+    struct MeterSideFacts {
+        std::string PortName;
+        std::string Device;
+        bool Connected = false;
+        std::string Failure;
+        std::string ArchiveFile;
+        std::vector<std::string> RecoveredRuns;
+        std::string ArchiveFailure;
+    };
+    void NoteMeterSide();
+    MeterSideFacts MeterSide() const;
 
     bool shown = false;
     // Set when the profile table file raised while loading: the next save first keeps
@@ -235,6 +289,12 @@ private:
     std::unique_ptr<ChartAnalysisMarks> analysisMarks;
     std::unique_ptr<ProfileOverlay> profileOverlay;
     std::unique_ptr<ReferenceRun> referenceRun;
-    MeterConnection meterConnection;
+    // Used on the meter thread only, like the port it opens.
+    std::unique_ptr<MeterConnection> meterConnection;
     RunArchiver runArchiver;
+    mutable std::mutex meterSideMutex;
+    MeterSideFacts meterSide;
+    std::unique_ptr<Transfer> transfer;
+    int transferNumber = 0;
+    std::vector<bool> buttonsBeforeOperation;
 };

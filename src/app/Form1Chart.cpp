@@ -178,7 +178,8 @@ void TForm1::btnOpenFileClick() {
     // the editors' span, so that the next file is seen.
     ChartData& chart = iPlot1->Data();
     // The opened file replaces the run on screen, whose archive file ends with what it held.
-    const bool runEnded = runArchiver.EndRun(chart);
+    const std::optional<std::string> runEnded =
+        OnArchive([&chart](RunArchiver& archiver) { return archiver.EndRun(chart); });
     std::optional<AxisWindow> restartYAxis;
     if (!IsDrawable(chart.YAxis()))
         restartYAxis = AxisWindow{static_cast<double>(NumYMin->ValueAsInt()),

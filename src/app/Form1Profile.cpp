@@ -1,6 +1,8 @@
 #include "app/ErrorBox.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "app/MeterWorker.h"
+#include "app/TransferProgress.h"
 
 #include "base/Exception.h"
 #include "meter/MeterFrames.h"
@@ -8,20 +10,19 @@
 #include "profile/ProfileLayout.h"
 #include "profile/TransferReport.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QScreen>
-#include <QTabWidget>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int TransferSteps = 3 * SegmentCount;
 
 bool IsRateColumn(int col) {
     return (col + 2) % 3 == 0;
@@ -41,32 +42,21 @@ float RateFromMeter(std::int32_t hundredths) {
     return static_cast<float>(static_cast<long double>(hundredths) * 0.01L);
 }
 
-// pb1 for the duration of one transfer: placed at the screen's right edge level with the page
-// control, counting the 24 exchanges, repainted at each step since the exchanges block the
-// window, and hidden however the transfer ends.
-class TransferProgress {
-public:
-    explicit TransferProgress(TForm1& form) : bar(*form.pb1) {
-        const int left = form.screen()->geometry().width() - bar.width() - 7;
-        const int top = form.pgcSetting->mapTo(&form, QPoint(0, 0)).y();
-        bar.move(bar.parentWidget()->mapFrom(&form, QPoint(left, top)));
-        bar.setRange(0, TransferSteps);
-        bar.setValue(0);
-        bar.show();
-        bar.repaint();
-    }
-    ~TransferProgress() { bar.hide(); }
-    TransferProgress(const TransferProgress&) = delete;
-    TransferProgress& operator=(const TransferProgress&) = delete;
+// The segment polls and writes by the kind of a step's column: rate, level, time.
+using SegmentPoll = bool (TCommPort::*)(std::int32_t&, std::uint8_t, std::uint8_t);
+using SegmentWrite = bool (TCommPort::*)(const std::string&, std::uint8_t, std::uint8_t);
+constexpr SegmentPoll SegmentPolls[3] = {&TCommPort::ReadSegmentRate, &TCommPort::ReadSegmentLevel,
+                                         &TCommPort::ReadSegmentTime};
+constexpr SegmentWrite SegmentWrites[3] = {&TCommPort::WriteSegmentRate, &TCommPort::WriteSegmentLevel,
+                                           &TCommPort::WriteSegmentTime};
 
-    void Reached(int position) {
-        bar.setValue(position);
-        bar.repaint();
-    }
-
-private:
-    QProgressBar& bar;
-};
+// A transfer's step s (1 to 24) is the exchange of column s: segment (s - 1) / 3 + 1.
+std::uint8_t SegmentOf(int step) {
+    return static_cast<std::uint8_t>((step - 1) / 3 + 1);
+}
+int KindOf(int step) {
+    return (step - 1) % 3;
+}
 
 } // namespace
 
@@ -101,76 +91,155 @@ void TForm1::btnDelClick() {
     grid.DeleteRow(grid.Row());
 }
 
+// The row filled is the one made current here, wherever the selection goes meanwhile.
 void TForm1::btnUpLoadClick() {
-    GridModel& grid = Grid->Model();
-    grid.SetRowCount(grid.RowCount() + 1);
-    grid.SetCurrentCell(std::max(grid.Col(), grid.FixedCols()), grid.RowCount() - 1);
-    Grid->ScrollToTopRow(grid.Row());
-    grid.SetCell(0, grid.Row(), CellValue::FromText("Meter Data  "));
+    Meter->WhenIdle([this] {
+        GridModel& grid = Grid->Model();
+        grid.SetRowCount(grid.RowCount() + 1);
+        grid.SetCurrentCell(std::max(grid.Col(), grid.FixedCols()), grid.RowCount() - 1);
+        Grid->ScrollToTopRow(grid.Row());
+        grid.SetCell(0, grid.Row(), CellValue::FromText("Meter Data  "));
+        const int row = grid.Row();
 
-    std::vector<int> missing;
-    {
-        TransferProgress progress(*this);
-        const auto read = [&](int col, bool got, const CellValue& cell) {
-            if (got)
-                grid.SetCell(col, grid.Row(), cell);
-            else
-                missing.push_back(col);
-            progress.Reached(col);
-        };
-        for (int segment = 1; segment <= SegmentCount; ++segment) {
-            std::int32_t value = 0;
-            const bool rate = MeterPort.ReadSegmentRate(value, MeterAddress, segment);
-            read(RateColumn(segment), rate, CellValue::FromSingle(RateFromMeter(value)));
-            const bool level = MeterPort.ReadSegmentLevel(value, MeterAddress, segment);
-            read(LevelColumn(segment), level, CellValue::FromUInt32(static_cast<std::uint32_t>(value)));
-            const bool time = MeterPort.ReadSegmentTime(value, MeterAddress, segment);
-            read(TimeColumn(segment), time, CellValue::FromUInt32(static_cast<std::uint32_t>(value)));
-        }
-    }
-    // A row of nothing but its name would pass for the meter's profile.
-    if (missing.size() == static_cast<std::size_t>(TransferValueCount))
-        grid.DeleteRow(grid.Row());
-    if (!missing.empty())
-        ShowErrorBox(QString::fromStdString(UploadMissingText(missing)));
+        BeginTransfer(
+            [](int step) {
+                return [poll = SegmentPolls[KindOf(step)], segment = SegmentOf(step)](TCommPort& port) {
+                    std::int32_t value = 0;
+                    return (port.*poll)(value, MeterAddress, segment) ? std::optional<std::int32_t>(value)
+                                                                      : std::nullopt;
+                };
+            },
+            [this, row](int step, std::int32_t value) {
+                GridModel& grid = Grid->Model();
+                if (row >= grid.RowCount())
+                    return;
+                grid.SetCell(step, row,
+                             KindOf(step) == 0 ? CellValue::FromSingle(RateFromMeter(value))
+                                               : CellValue::FromUInt32(static_cast<std::uint32_t>(value)));
+            },
+            [this, row](const std::vector<int>& missing) {
+                GridModel& grid = Grid->Model();
+                // A row of nothing but its name would pass for the meter's profile.
+                if (missing.size() == static_cast<std::size_t>(TransferValueCount) && row < grid.RowCount())
+                    grid.DeleteRow(row);
+                if (!missing.empty())
+                    ShowErrorBox(QString::fromStdString(UploadMissingText(missing)));
+            });
+    });
 }
 
 // All 24 texts are formatted before the first write, so that a cell the meter cannot take
 // leaves the meter's profile untouched instead of half written.
 void TForm1::btnDownLoadClick() {
-    if (!Confirmed(this, QStringLiteral("Your want writer data to meter ")))
-        return;
-    try {
+    Meter->WhenIdle([this] {
+        if (!Confirmed(this, QStringLiteral("Your want writer data to meter ")))
+            return;
         const GridModel& grid = Grid->Model();
         const int row = grid.Row();
-        std::array<std::string, TransferSteps> texts;
-        for (int col = 1; col <= TransferSteps; ++col) {
-            texts[col - 1] = grid.DisplayText(col, row);
-            if (IsRateColumn(col))
-                MeterFrames::FormatRateData(texts[col - 1]);
-            else
-                MeterFrames::FormatLevelTimeData(texts[col - 1]);
+        std::array<std::string, TransferProgress::Steps> texts;
+        try {
+            for (int col = 1; col <= TransferProgress::Steps; ++col) {
+                texts[col - 1] = grid.DisplayText(col, row);
+                if (IsRateColumn(col))
+                    MeterFrames::FormatRateData(texts[col - 1]);
+                else
+                    MeterFrames::FormatLevelTimeData(texts[col - 1]);
+            }
+        } catch (const Exception& error) {
+            ShowErrorBox(QString::fromStdString(error.Message()));
+            return;
         }
 
-        std::vector<int> refused;
-        {
-            TransferProgress progress(*this);
-            const auto sent = [&](int col, bool accepted) {
-                if (!accepted)
-                    refused.push_back(col);
-                progress.Reached(col);
-            };
-            for (int segment = 1; segment <= SegmentCount; ++segment) {
-                const int rate = RateColumn(segment), level = LevelColumn(segment),
-                          time = TimeColumn(segment);
-                sent(rate, MeterPort.WriteSegmentRate(texts[rate - 1], MeterAddress, segment));
-                sent(level, MeterPort.WriteSegmentLevel(texts[level - 1], MeterAddress, segment));
-                sent(time, MeterPort.WriteSegmentTime(texts[time - 1], MeterAddress, segment));
-            }
-        }
-        if (!refused.empty())
-            ShowErrorBox(QString::fromStdString(DownloadRefusalText(refused)));
-    } catch (const Exception& error) {
-        ShowErrorBox(QString::fromStdString(error.Message()));
+        BeginTransfer(
+            [texts](int step) {
+                return [write = SegmentWrites[KindOf(step)], segment = SegmentOf(step),
+                        text = texts[step - 1]](TCommPort& port) {
+                    return (port.*write)(text, MeterAddress, segment) ? std::optional<std::int32_t>(0)
+                                                                      : std::nullopt;
+                };
+            },
+            nullptr,
+            [](const std::vector<int>& refused) {
+                if (!refused.empty())
+                    ShowErrorBox(QString::fromStdString(DownloadRefusalText(refused)));
+            });
+    });
+}
+
+// While a transfer runs, Run, both transfers and Open would start another exchange or replace
+// what it fills: they wait, disabled. A run command keeps Run itself, whose next click waits for it.
+void TForm1::BeginMeterOperation(bool includingRun) {
+    if (!buttonsBeforeOperation.empty())
+        return;
+    for (QAbstractButton* button : MeterButtons()) {
+        buttonsBeforeOperation.push_back(button->isEnabled());
+        if (includingRun || button != btnRun)
+            button->setEnabled(false);
     }
+}
+
+void TForm1::EndMeterOperation() {
+    if (buttonsBeforeOperation.empty())
+        return;
+    const auto buttons = MeterButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->setEnabled(buttonsBeforeOperation[i]);
+    buttonsBeforeOperation.clear();
+}
+
+std::vector<QAbstractButton*> TForm1::MeterButtons() const {
+    return {btnRun, btnUpLoad, btnDownLoad, btnOpenFile};
+}
+
+void TForm1::BeginTransfer(StepExchangeFor exchangeFor, StepStore store, TransferFinish finish) {
+    BeginMeterOperation(true);
+    transfer = std::make_unique<Transfer>(Transfer{++transferNumber,
+                                                   std::make_unique<TransferProgress>(*this),
+                                                   std::move(exchangeFor),
+                                                   std::move(store),
+                                                   std::move(finish),
+                                                   {}});
+    PostTransferStep(1);
+}
+
+// Each step is posted when the previous one's result has been applied, so that an error ends
+// the transfer at its step and closing the window waits for one exchange at most.
+void TForm1::PostTransferStep(int step) {
+    Meter->Post<std::optional<std::int32_t>>(
+        transfer->ExchangeFor(step),
+        [this, number = transfer->Number, step](const Outcome<std::optional<std::int32_t>>& result) {
+            // A transfer that the closing window ended takes no more results.
+            if (!transfer || transfer->Number != number)
+                return;
+            RunGuarded([&] {
+                try {
+                    if (const std::optional<std::int32_t> value = result.Get()) {
+                        if (transfer->Store)
+                            transfer->Store(step, *value);
+                    } else {
+                        transfer->Unanswered.push_back(step);
+                    }
+                } catch (...) {
+                    EndTransfer();
+                    throw;
+                }
+                transfer->Progress->Reached(step);
+                if (step < TransferProgress::Steps) {
+                    PostTransferStep(step + 1);
+                    return;
+                }
+                // The bar is gone and the buttons are back before the report is shown.
+                const TransferFinish finish = transfer->Finish;
+                const std::vector<int> unanswered = transfer->Unanswered;
+                EndTransfer();
+                finish(unanswered);
+            });
+        });
+}
+
+void TForm1::EndTransfer() {
+    if (!transfer)
+        return;
+    transfer.reset();
+    EndMeterOperation();
 }

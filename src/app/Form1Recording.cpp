@@ -2,11 +2,13 @@
 
 #include "app/ChartView.h"
 #include "app/ErrorBox.h"
+#include "app/MeterWorker.h"
 #include "app/ValueDisplay.h"
 #include "base/Exception.h"
 #include "base/NumberText.h"
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
+#include "meter/MeterTick.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,45 +17,67 @@
 
 #include <ctime>
 #include <optional>
+#include <utility>
 
 namespace {
 
 // What the value display shows for a temperature poll that got no reply.
 const QString NoReading = QStringLiteral("\u2014");
 
-// A temperature as the meter reports it (negative ones stay negative), none when the poll failed.
-using TemperaturePoll = bool (TCommPort::*)(std::int32_t&, std::uint8_t);
-std::optional<double> ReadTemperature(TCommPort& port, TemperaturePoll poll) {
-    std::int32_t value = 0;
-    if (!(port.*poll)(value, MeterAddress))
-        return std::nullopt;
-    return static_cast<double>(value);
-}
-
 // A failed poll is no measurement: the line gets a null point (it breaks there) and the
-// display shows a dash rather than a 0 that could be read as one.
-void ShowReading(ChartData& chart, int channel, double x, std::optional<double> y, ValueDisplay& display) {
-    if (!y) {
+// display shows a dash rather than a 0 that could be read as one. A temperature stays as the
+// meter reports it (negative ones stay negative).
+void ShowReading(ChartData& chart, int channel, double x, std::optional<std::int32_t> reading,
+                 ValueDisplay& display) {
+    if (!reading) {
         chart.SetPointNull(channel, chart.AddPoint(channel, x, 0), true);
         display.SetText(NoReading);
         return;
     }
-    chart.AddPoint(channel, x, *y);
-    display.SetText(QString::fromStdString(FloatToText(*y)));
+    const double y = static_cast<double>(*reading);
+    chart.AddPoint(channel, x, y);
+    display.SetText(QString::fromStdString(FloatToText(y)));
 }
 
 } // namespace
 
+// The click waits for the exchanges in progress (a tick) to be applied, as it waited for a
+// blocking tick handler before.
 void TForm1::btnRunClick() {
-    ChartData& chart = iPlot1->Data();
-    if (btnRun->isChecked()) {
-        // The previous run's file ends with what the chart holds, before the lines are cleared.
-        const bool previousRunEnded = runArchiver.EndRun(chart);
-        const std::string previousRunFailure = runArchiver.Failure();
-        chart.ClearPoints(0);
-        chart.ClearPoints(1);
-        CurveFileShown.clear();
-        if (!MeterPort.SetRunState(true, MeterAddress)) {
+    Meter->WhenIdle([this] {
+        const bool run = btnRun->isChecked();
+        // The previous run's file ends with what the chart holds, before the lines are cleared;
+        // a stopped run's file ends with the recording, also when the stop command fails.
+        const std::optional<std::string> archiveFailure =
+            OnArchive([&chart = std::as_const(iPlot1->Data())](RunArchiver& archiver) { return archiver.EndRun(chart); });
+        if (run) {
+            iPlot1->Data().ClearPoints(0);
+            iPlot1->Data().ClearPoints(1);
+            CurveFileShown.clear();
+        } else {
+            // The recording stops first, so that a meter that no longer answers cannot keep the
+            // timer (and its error boxes) going: the failing stop command is shown once.
+            tmrData->stop();
+            btnOpenFile->setEnabled(true);
+            btnUpLoad->setEnabled(true);
+            btnDownLoad->setEnabled(true);
+        }
+        BeginMeterOperation(false);
+        Meter->Post<bool>([run](TCommPort& port) { return port.SetRunState(run, MeterAddress); },
+                          [this, run, archiveFailure](const Outcome<bool>& accepted) {
+                              EndMeterOperation();
+                              RunGuarded([&] {
+                                  NoticingLostPort([&] { ApplyRunState(run, accepted, archiveFailure); });
+                              });
+                              UpdateStatus();
+                          });
+    });
+}
+
+void TForm1::ApplyRunState(bool run, const Outcome<bool>& accepted,
+                           const std::optional<std::string>& archiveFailure) {
+    if (run) {
+        if (!accepted.Get()) {
             QMessageBox box(QMessageBox::Warning, QStringLiteral("错误"),
                             QStringLiteral("Meter not start ，Communictat or device be wrong "),
                             QMessageBox::Ok, this);
@@ -68,53 +92,67 @@ void TForm1::btnRunClick() {
         StopCountdown = 0;
         // Whatever the timer records from the cleared lines on is the new run.
         if (tmrData->isActive())
-            ReportArchiveFailure(runArchiver.StartRun(chart, std::time(nullptr)));
-        if (!previousRunEnded)
-            throw EFileError(previousRunFailure);
+            ReportArchiveFailure(OnArchive([&chart = std::as_const(iPlot1->Data())](RunArchiver& archiver) {
+                return archiver.StartRun(chart, std::time(nullptr));
+            }));
+        ReportArchiveFailure(archiveFailure);
     } else {
-        // The recording stops first, so that a meter that no longer answers cannot keep the
-        // timer (and its error boxes) going: the failing stop command is shown once.
-        tmrData->stop();
-        btnOpenFile->setEnabled(true);
-        btnUpLoad->setEnabled(true);
-        btnDownLoad->setEnabled(true);
-        // The run's file ends with the recording, also when the stop command fails.
-        const bool runEnded = runArchiver.EndRun(chart);
-        MeterPort.SetRunState(false, MeterAddress);
-        ReportArchiveFailure(runEnded);
+        accepted.Get();
+        ReportArchiveFailure(archiveFailure);
     }
 }
 
+// The meter sets the pace: a tick that falls due while an exchange is still in progress is
+// skipped, not queued. x is taken now, one second per tick posted.
 void TForm1::tmrDataTimer() {
+    if (Meter->Busy())
+        return;
     ElapsedSeconds += 1;
     const double x = DaysFromSeconds(ElapsedSeconds);
-    try {
-        if (MeterPort.IsOpen())
-            PollMeter(x);
-        else
-            // The meter is away: the run goes on with a gap while the port is retried.
-            AddGapPoints(x);
-    } catch (const ECommError& error) {
-        // The first failure is reported (once); the ticks after it record the gap. The port's
-        // error is the one shown; an archive failure meanwhile shows in the status line.
-        LoseMeterPort(error);
-        AddGapPoints(x);
-        runArchiver.RecordTick(iPlot1->Data(), tmrData->isActive());
-        throw;
-    }
-    ReportArchiveFailure(runArchiver.RecordTick(iPlot1->Data(), tmrData->isActive()));
+    Meter->Post<std::optional<MeterTick>>(
+        [](TCommPort& port) { return port.IsOpen() ? std::optional<MeterTick>(ReadMeterTick(port)) : std::nullopt; },
+        [this, x](const Outcome<std::optional<MeterTick>>& tick) { RunTick(x, tick.Get()); });
 }
 
-void TForm1::PollMeter(double x) {
+// The meter away (its port closed), the run goes on with a gap while the port is retried. The
+// first failure is reported (once); the ticks after it record the gap. The port's error is the
+// one shown; an archive failure meanwhile shows in the status line.
+void TForm1::ApplyTick(double x, const std::optional<MeterTick>& tick) {
+    try {
+        if (tick)
+            ApplyPolls(x, *tick);
+        else
+            AddGapPoints(x);
+    } catch (const ECommError& error) {
+        LoseMeterPort(error);
+        AddGapPoints(x);
+        ArchiveTick();
+        throw;
+    }
+    ReportArchiveFailure(ArchiveTick());
+}
+
+std::optional<std::string> TForm1::ArchiveTick() {
+    return OnArchive([&chart = std::as_const(iPlot1->Data()), recording = tmrData->isActive()](RunArchiver& archiver) {
+        return archiver.RecordTick(chart, recording);
+    });
+}
+
+void TForm1::ApplyPolls(double x, const MeterTick& tick) {
     ChartData& chart = iPlot1->Data();
+    const auto failedBefore = [&tick](int poll) {
+        if (tick.Completed < poll)
+            std::rethrow_exception(tick.Failure);
+    };
 
-    ShowReading(chart, 0, x, ReadTemperature(MeterPort, &TCommPort::ReadPv1), *edtPv1);
-    ShowReading(chart, 1, x, ReadTemperature(MeterPort, &TCommPort::ReadPv2), *edtPv2);
+    failedBefore(1);
+    ShowReading(chart, 0, x, tick.Pv1, *edtPv1);
+    failedBefore(2);
+    ShowReading(chart, 1, x, tick.Pv2, *edtPv2);
 
+    failedBefore(3);
     // A lost reply must not end a recording: only a run state actually read as 0 counts.
-    std::int32_t runState = 1;
-    MeterPort.ReadRunState(runState, MeterAddress);
-    if (runState != 0)
+    if (tick.RunState.value_or(1) != 0)
         return;
 
     if (btnRun->isChecked()) {
@@ -138,11 +176,11 @@ void TForm1::AddGapPoints(double x) {
     }
 }
 
-void TForm1::RunTick() {
+void TForm1::RunTick(double x, const std::optional<MeterTick>& tick) {
     // A port that keeps failing would otherwise stack one error box per second.
     if (tickErrorBoxOpen) {
         try {
-            tmrDataTimer();
+            ApplyTick(x, tick);
         } catch (...) {
         }
         UpdateStatus();
@@ -150,9 +188,9 @@ void TForm1::RunTick() {
     }
     tickErrorBoxOpen = true;
     // The status shows the tick (and a lost port) while its error box is open.
-    RunGuarded([this] {
+    RunGuarded([&] {
         try {
-            tmrDataTimer();
+            ApplyTick(x, tick);
         } catch (...) {
             UpdateStatus();
             throw;

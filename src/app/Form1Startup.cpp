@@ -4,6 +4,7 @@
 #include "app/ErrorBox.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "app/MeterWorker.h"
 #include "app/SpinEdit.h"
 
 #include "base/Exception.h"
@@ -19,6 +20,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -62,32 +64,37 @@ void TForm1::FormShow() {
 
 // A file that cannot be written (a full disk, a folder in its place) must not trap the
 // user: the box names what failed and offers to try again, to close without saving, or to
-// stay (Cancel) and make room first.
+// stay (Cancel) and make room first. Closing waits for the exchange in progress (the port is
+// closed after it, on the worker thread); a transfer ends there, and what it filled is saved.
 bool TForm1::FormClose() {
-    // A run still recording ends complete once the window closes; if its file cannot be
-    // finished it stays behind as interrupted and is repaired at the next start.
-    const auto closing = [this] {
-        runArchiver.EndRun(iPlot1->Data());
-        return true;
-    };
+    EndTransfer();
     for (;;) {
         const std::optional<std::string> failure = FailureOf([this] {
             tmrReconnect->stop();
-            MeterPort.Close();
+            Meter->Call<bool>([](TCommPort& port) {
+                port.Close();
+                return true;
+            });
             SaveSettings();
         });
         if (!failure)
-            return closing();
+            break;
         QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString::fromStdString(*failure),
                         QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
         box.button(QMessageBox::Discard)->setText(QStringLiteral("Close without saving"));
         box.setDefaultButton(QMessageBox::Retry);
         const int answer = box.exec();
         if (answer == QMessageBox::Discard)
-            return closing();
+            break;
         if (answer != QMessageBox::Retry)
             return false;
     }
+    // A run still recording ends complete once the window closes; if its file cannot be
+    // finished it stays behind as interrupted and is repaired at the next start.
+    OnArchive([&chart = std::as_const(iPlot1->Data())](RunArchiver& archiver) { return archiver.EndRun(chart); });
+    // Results still on their way would land in a window that is gone.
+    Meter->DropResults();
+    return true;
 }
 
 void TForm1::LoadSettings() {
@@ -143,9 +150,20 @@ std::map<std::string, std::string> TForm1::ReadPortMap() const {
     return devices;
 }
 
+// Opened on the worker thread; the window waits for it, so that its message comes before the
+// window is drawn.
 void TForm1::OpenMeterPort() {
     try {
-        meterConnection.Open();
+        Meter->Call<bool>([this](TCommPort&) {
+            try {
+                meterConnection->Open();
+            } catch (...) {
+                NoteMeterSide();
+                throw;
+            }
+            NoteMeterSide();
+            return true;
+        });
     } catch (const ECommError& error) {
         ShowPlainMessage(error.ErrorNumber == 8
                              ? QStringLiteral("程序不能打开Com1通讯端口，可能该串口正被其它程序使用！")

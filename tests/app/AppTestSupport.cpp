@@ -2,6 +2,7 @@
 
 #include "app/ChartView.h"
 #include "app/Form1.h"
+#include "app/MeterWorker.h"
 #include "meter/CommPort.h"
 
 #include <QAbstractButton>
@@ -118,6 +119,10 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
+bool WaitForMeter(const TForm1& form, int timeoutMs) {
+    return WaitUntil([&form] { return !form.Meter->Busy(); }, timeoutMs);
+}
+
 TempFolder::TempFolder() {
     EXPECT_TRUE(folder.isValid());
 }
@@ -185,4 +190,16 @@ void StoreShortProfile(TCommPort& port, const char* holdMinutes) {
     ASSERT_TRUE(port.WriteSegmentLevel("30", MeterAddress, 1));
     ASSERT_TRUE(port.WriteSegmentTime(holdMinutes, MeterAddress, 1));
     ASSERT_TRUE(port.WriteSegmentRate("-0.01", MeterAddress, 2));
+}
+
+void StoreShortProfile(TForm1& form, const char* holdMinutes) {
+    form.Meter->Call<bool>([holdMinutes](TCommPort& port) {
+        StoreShortProfile(port, holdMinutes);
+        return true;
+    });
+}
+
+void TickAndWait(TForm1& form) {
+    form.tmrDataTimer();
+    EXPECT_TRUE(WaitForMeter(form));
 }

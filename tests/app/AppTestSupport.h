@@ -87,6 +87,9 @@ void Type(const QString& text);
 // Processes events until condition holds or timeoutMs pass; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
+// Processes events until the meter exchanges posted so far have been applied.
+bool WaitForMeter(const TForm1& form, int timeoutMs = 5000);
+
 // A temporary folder removed with everything in it when the test ends.
 class TempFolder {
 public:
@@ -105,6 +108,10 @@ class TCommPort;
 // Stores in the meter a profile that it runs through at once: a step to 30 ℃ held for
 // holdMinutes, then the end mark.
 void StoreShortProfile(TCommPort& port, const char* holdMinutes = "0");
+// The same on the window's meter thread, which alone uses its port.
+void StoreShortProfile(TForm1& form, const char* holdMinutes = "0");
+// One tick of the timer, waited for until its polls (and its archive step) have been applied.
+void TickAndWait(TForm1& form);
 
 // The window started as at a real start with COM1 mapped to device through the [Ports]
 // section of a settings file in folder. A port message box, if one comes, fails the test.

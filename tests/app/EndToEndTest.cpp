@@ -4,6 +4,7 @@
 #include "app/ChartView.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "app/MeterWorker.h"
 #include "curves/ChartData.h"
 #include "support/MeterSim.h"
 
@@ -84,7 +85,7 @@ TEST(EndToEndTest, RecordUploadAndExitAgainstTheSimulatedMeter) {
 
     Operator script({
         {"the window opens with the port open",
-         [](TForm1& form) { return form.MeterPort.IsOpen(); },
+         [](TForm1& form) { return form.Meter->PortOpen(); },
          [&](TForm1& form) {
              portOpened = true;
              QTest::mouseClick(form.btnRun, Qt::LeftButton);
@@ -98,7 +99,8 @@ TEST(EndToEndTest, RecordUploadAndExitAgainstTheSimulatedMeter) {
         {"the recording has stopped",
          [](TForm1& form) { return !form.tmrData->isActive() && form.btnUpLoad->isEnabled(); },
          [](TForm1& form) { form.btnUpLoad->click(); }},
-        {"the uploaded row is there", [](TForm1& form) { return form.Grid->Model().RowCount() == 6; },
+        {"the uploaded row is there",
+         [](TForm1& form) { return form.Grid->Model().RowCount() == 6 && !form.Meter->Busy(); },
          [](TForm1& form) { form.btnExit->click(); }},
     });
 

@@ -9,6 +9,7 @@
 #include "app/ChartView.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "app/MeterWorker.h"
 #include "app/SpinEdit.h"
 #include "base/Exception.h"
 #include "curves/CurveFile.h"
@@ -240,16 +241,19 @@ TEST_F(Form1AnalysisTest, AReferenceRunIsShownBesideAndNeverSaved) {
 TEST_F(Form1AnalysisTest, ARecordingOfTheSimulatedMeterIsAnalysedTickByTick) {
     MeterSim meter({"--speed", "30"});
     auto form = ShowWindowWithCom1(folder, meter.Path());
-    ASSERT_TRUE(form->MeterPort.IsOpen());
+    ASSERT_TRUE(form->Meter->PortOpen());
     form->btnUpLoadClick();
+    ASSERT_TRUE(WaitForMeter(*form));
     const GridModel& grid = form->Grid->Model();
     EXPECT_EQ(grid.DisplayText(2, grid.Row()), "150") << "the simulator's preheat level";
     form->ts3->chkProfile->setChecked(true);
 
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    ASSERT_TRUE(WaitForMeter(*form));
     ASSERT_TRUE(form->btnRun->isChecked());
     for (int tick = 0; tick < 15; ++tick) {
         form->tmrDataTimer();
+        ASSERT_TRUE(WaitForMeter(*form));
         const CurveAnalysis whole = AnalyzeChart(Chart(*form), form->CurrentAnalysis().Thresholds);
         const std::vector<AnalysisRow> rows = AnalysisTableRows(whole);
         for (int row = 0; row < 7; ++row) {
@@ -259,6 +263,7 @@ TEST_F(Form1AnalysisTest, ARecordingOfTheSimulatedMeterIsAnalysedTickByTick) {
         }
     }
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    ASSERT_TRUE(WaitForMeter(*form));
 
     const LineAnalysis line1 = form->CurrentAnalysis().Lines[0].Figures;
     ASSERT_TRUE(line1.Peak);

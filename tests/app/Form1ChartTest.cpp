@@ -475,6 +475,7 @@ TEST_F(Form1ChartTest, TheReportNamesTheCurveFileShownAndTheProfileRow) {
         ModalBoxAnswer meterMessages(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
         form->btnRun->click();
         form->btnRun->click();
+        ASSERT_TRUE(WaitForMeter(*form));
     }
     {
         ModalScript script(

@@ -34,6 +34,7 @@ TEST_F(Form1HandlersTest, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
         SCOPED_TRACE(click);
         ModalBoxAnswer answer;
         QTest::mouseClick(form->btnRun, Qt::LeftButton);
+        ASSERT_TRUE(WaitForMeter(*form));
         const auto box = answer.Only();
         EXPECT_EQ(box.Text, ClosedPortError());
         EXPECT_EQ(box.Title, QStringLiteral("Thermograph"));
@@ -51,6 +52,7 @@ TEST_F(Form1HandlersTest, AltRRunsTheRunHandlerWithoutMovingTheButton) {
         form->btnRun->setChecked(down);
         ModalBoxAnswer answer;
         QTest::keyClick(form.get(), Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(WaitForMeter(*form));
         EXPECT_EQ(answer.Only().Text, ClosedPortError());
         EXPECT_EQ(form->btnRun->isChecked(), down);
     }

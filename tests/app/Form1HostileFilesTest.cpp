@@ -4,6 +4,7 @@
 #include "app/ChartView.h"
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "app/MeterWorker.h"
 #include "base/InstanceLock.h"
 #include "curves/ChartData.h"
 #include "profile/GridFile.h"
@@ -76,7 +77,7 @@ TEST_F(Form1HostileFilesTest, ANarrowTableIsWidenedAndThePortIsOpened) {
         ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
         form->show();
     }
-    EXPECT_TRUE(form->MeterPort.IsOpen());
+    EXPECT_TRUE(form->Meter->PortOpen());
     const GridModel& grid = form->Grid->Model();
     EXPECT_EQ(grid.ColCount(), 25);
     EXPECT_EQ(grid.DisplayText(0, 1), "Operator's line");
@@ -103,7 +104,7 @@ TEST_F(Form1HostileFilesTest, ADamagedTableIsNamedTheMeterStillOpensAndEachCopyI
             EXPECT_NE(box.Text.indexOf(QString::fromStdString(folder.File("thermograph.dt"))), -1)
                 << box.Text.toStdString();
         }
-        EXPECT_TRUE(form->MeterPort.IsOpen());
+        EXPECT_TRUE(form->Meter->PortOpen());
         EXPECT_TRUE(form->close());
         EXPECT_EQ(folder.Read(kept), table);
     }

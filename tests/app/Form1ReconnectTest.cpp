@@ -2,6 +2,7 @@
 
 #include "app/ChartView.h"
 #include "app/Form1.h"
+#include "app/MeterWorker.h"
 #include "app/StatusLine.h"
 #include "app/ValueDisplay.h"
 #include "curves/ChartData.h"
@@ -50,8 +51,8 @@ protected:
 TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAgain) {
     auto meter = StartMeter();
     form = ShowWindowWithCom1(folder, LinkPath());
-    ASSERT_TRUE(form->MeterPort.IsOpen());
-    StoreShortProfile(form->MeterPort, "30");
+    ASSERT_TRUE(form->Meter->PortOpen());
+    StoreShortProfile(*form, "30");
     ModalBoxAnswer boxes(QMessageBox::Ok, ModalBoxAnswer::Expect::AtLeastOne);
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
     ASSERT_TRUE(form->tmrData->isActive());
@@ -63,7 +64,7 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes().front().Text.startsWith("Serial port error"))
         << boxes.Boxes().front().Text.toStdString();
-    EXPECT_FALSE(form->MeterPort.IsOpen());
+    EXPECT_FALSE(form->Meter->PortOpen());
     EXPECT_TRUE(Connection().startsWith(QString::fromStdString("Not connected: COM1 (" + LinkPath() + "): ")))
         << Connection().toStdString();
     EXPECT_EQ(form->edtPv1->Text(), QStringLiteral("—"));
@@ -72,7 +73,7 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
 
     meter.reset();
     meter = StartMeter();
-    ASSERT_TRUE(WaitUntil([&] { return form->MeterPort.IsOpen(); }, ReconnectTimeoutMs))
+    ASSERT_TRUE(WaitUntil([&] { return form->Meter->PortOpen(); }, ReconnectTimeoutMs))
         << Connection().toStdString();
     const int reconnectedAt = Chart().PointCount(0);
     ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(1) >= reconnectedAt + 3; }, ReconnectTimeoutMs));
@@ -119,7 +120,7 @@ TEST_F(Form1ReconnectTest, AMeterMissingAtStartIsFoundWithoutARestart) {
             ModalBoxAnswer portMessage;
             form->show();
         }
-        EXPECT_FALSE(form->MeterPort.IsOpen());
+        EXPECT_FALSE(form->Meter->PortOpen());
         EXPECT_TRUE(form->tmrReconnect->isActive());
         EXPECT_EQ(Connection().toStdString(),
                   "Not connected: COM1 (" + LinkPath() + "): " + std::strerror(ENOENT));
@@ -132,12 +133,13 @@ TEST_F(Form1ReconnectTest, AMeterMissingAtStartIsFoundWithoutARestart) {
             meter = std::make_unique<MeterSim>();
             folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
         }
-        ASSERT_TRUE(WaitUntil([&] { return form->MeterPort.IsOpen(); }, ReconnectTimeoutMs))
+        ASSERT_TRUE(WaitUntil([&] { return form->Meter->PortOpen(); }, ReconnectTimeoutMs))
             << Connection().toStdString();
         EXPECT_FALSE(form->tmrReconnect->isActive());
         EXPECT_EQ(Connection().toStdString(), "Connected: COM1 (" + meter->Path() + ")");
         std::int32_t temperature = 0;
-        EXPECT_TRUE(form->MeterPort.ReadPv1(temperature, MeterAddress));
+        EXPECT_TRUE(form->Meter->Call<bool>(
+            [&temperature](TCommPort& port) { return port.ReadPv1(temperature, MeterAddress); }));
         EXPECT_GT(temperature, 0);
         EXPECT_TRUE(form->close());
         form.reset();

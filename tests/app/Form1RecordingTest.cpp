@@ -2,6 +2,7 @@
 
 #include "app/ChartView.h"
 #include "app/Form1.h"
+#include "app/MeterWorker.h"
 #include "app/ValueDisplay.h"
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,12 +33,26 @@ protected:
     void Start(const std::vector<std::string>& meterArgs = {}) {
         meter = std::make_unique<MeterSim>(meterArgs);
         form = ShowWindowWithCom1(folder, meter->Path());
-        ASSERT_TRUE(form->MeterPort.IsOpen());
+        ASSERT_TRUE(form->Meter->PortOpen());
     }
 
     // A profile that the meter finishes at once: a step to 30 ℃, no hold, then the end mark.
     void StoreShortProfile(const char* holdMinutes = "0") {
-        ::StoreShortProfile(form->MeterPort, holdMinutes);
+        ::StoreShortProfile(*form, holdMinutes);
+    }
+
+    // The port is the meter thread's alone: the test's own exchanges run there too.
+    bool OnMeterThread(const std::function<bool(TCommPort&)>& exchange) const {
+        return form->Meter->Call<bool>(exchange);
+    }
+    void SetMeterRunning(bool run) const {
+        ASSERT_TRUE(OnMeterThread([run](TCommPort& port) { return port.SetRunState(run, MeterAddress); }));
+    }
+
+    // One tick of the timer, waited for until its polls have been applied.
+    void Tick() const {
+        form->tmrDataTimer();
+        ASSERT_TRUE(WaitForMeter(*form));
     }
 
     ChartData& Chart() const { return form->iPlot1->Data(); }
@@ -57,7 +73,10 @@ protected:
         return n;
     }
 
-    void PressRunWithMouse() { QTest::mouseClick(form->btnRun, Qt::LeftButton); }
+    void PressRunWithMouse() {
+        QTest::mouseClick(form->btnRun, Qt::LeftButton);
+        ASSERT_TRUE(WaitForMeter(*form));
+    }
 
     void PressAltR() {
         QApplication::setActiveWindow(form.get());
@@ -82,7 +101,7 @@ TEST_F(Form1RecordingTest, ARunTheMeterEndsByItselfWindsDownAfter45StoppedTicks)
     // Until the meter reports its stop, the button stays down.
     int ticks = 0;
     while (form->btnRun->isChecked() && ticks < 30) {
-        form->tmrDataTimer();
+        Tick();
         ++ticks;
     }
     ASSERT_FALSE(form->btnRun->isChecked()) << "the meter never reported its stop";
@@ -92,20 +111,20 @@ TEST_F(Form1RecordingTest, ARunTheMeterEndsByItselfWindsDownAfter45StoppedTicks)
 
     // Recording goes on in the tail; a tick that reads "running" again does not reset the count.
     while (form->StopCountdown < 10) {
-        form->tmrDataTimer();
+        Tick();
         ++ticks;
     }
     StoreShortProfile("5");
-    ASSERT_TRUE(form->MeterPort.SetRunState(true, MeterAddress));
-    form->tmrDataTimer();
+    SetMeterRunning(true);
+    Tick();
     ++ticks;
     EXPECT_EQ(form->StopCountdown, 10);
     EXPECT_FALSE(form->btnRun->isChecked());
-    ASSERT_TRUE(form->MeterPort.SetRunState(false, MeterAddress));
+    SetMeterRunning(false);
 
     while (form->tmrData->isActive() && ticks < 200) {
         EXPECT_LT(form->StopCountdown, 45);
-        form->tmrDataTimer();
+        Tick();
         ++ticks;
     }
     EXPECT_FALSE(form->tmrData->isActive());
@@ -127,8 +146,8 @@ TEST_F(Form1RecordingTest, PressingTheButtonUpStopsAtOnceWithoutATail) {
     Start();
     StoreShortProfile("30");
     PressRunWithMouse();
-    form->tmrDataTimer();
-    form->tmrDataTimer();
+    Tick();
+    Tick();
     ASSERT_TRUE(form->btnRun->isChecked());
 
     PressRunWithMouse();
@@ -173,9 +192,9 @@ TEST_F(Form1RecordingTest, AStartDuringTheTailClearsTheLinesAndRestartsTheTime) 
     StoreShortProfile();
     PressRunWithMouse();
     while (form->btnRun->isChecked() && Chart().PointCount(0) < 30)
-        form->tmrDataTimer();
-    form->tmrDataTimer();
-    form->tmrDataTimer();
+        Tick();
+    Tick();
+    Tick();
     ASSERT_GE(form->StopCountdown, 3);
     ASSERT_TRUE(form->tmrData->isActive());
 
@@ -186,7 +205,7 @@ TEST_F(Form1RecordingTest, AStartDuringTheTailClearsTheLinesAndRestartsTheTime) 
     EXPECT_EQ(Chart().PointCount(0), 0);
     EXPECT_EQ(Chart().PointCount(1), 0);
 
-    form->tmrDataTimer();
+    Tick();
     ASSERT_EQ(Chart().PointCount(0), 1);
     EXPECT_EQ(Chart().PointX(0, 0), DaysFromSeconds(1));
     EXPECT_TRUE(form->btnRun->isChecked());
@@ -202,7 +221,7 @@ TEST_F(Form1RecordingTest, AStartThatFailsDuringTheTailKeepsTheTimerAndRestartsT
     form->btnRun->setChecked(true);
     form->tmrData->start(3600 * 1000);
     for (int tick = 0; tick < 4; ++tick)
-        form->tmrDataTimer();
+        Tick();
     ASSERT_FALSE(form->btnRun->isChecked());
     ASSERT_EQ(form->StopCountdown, 4);
     ASSERT_TRUE(form->tmrData->isActive());
@@ -220,7 +239,7 @@ TEST_F(Form1RecordingTest, AStartThatFailsDuringTheTailKeepsTheTimerAndRestartsT
     EXPECT_TRUE(TransferButtonsDisabled());
     EXPECT_EQ(Chart().PointCount(0), 0);
 
-    form->tmrDataTimer();
+    Tick();
     EXPECT_FALSE(form->btnRun->isChecked());
     EXPECT_TRUE(TransferButtonsEnabled());
     EXPECT_EQ(form->StopCountdown, 1);
@@ -239,7 +258,7 @@ TEST_F(Form1RecordingTest, UnansweredPollsBreakTheLinesAndALostRunStateKeepsReco
     form->edtPv2->SetText("230");
 
     for (int tick = 1; tick <= 3; ++tick)
-        form->tmrDataTimer();
+        Tick();
 
     for (int c = 0; c < ChartData::ChannelCount; ++c) {
         ASSERT_EQ(Chart().PointCount(c), 3);
@@ -265,10 +284,10 @@ TEST_F(Form1RecordingTest, APortErrorInATickShowsOneBoxAndTheTimerGoesOn) {
     ModalBoxAnswer answer(QMessageBox::Ok);
     // Ticks that fall due while the box is open try again but open no second box.
     answer.BeforeAnswer = [&] {
-        form->RunTick();
-        form->RunTick();
+        Tick();
+        Tick();
     };
-    form->RunTick();
+    Tick();
     const auto box = answer.Only();
     EXPECT_TRUE(box.Text.startsWith(QStringLiteral("Serial port error"))) << box.Text.toStdString();
     EXPECT_TRUE(form->tmrData->isActive());
@@ -277,9 +296,9 @@ TEST_F(Form1RecordingTest, APortErrorInATickShowsOneBoxAndTheTimerGoesOn) {
 
     // The port is closed and retried in the background: the ticks after the box record the
     // gap without a box of their own.
-    EXPECT_FALSE(form->MeterPort.IsOpen());
+    EXPECT_FALSE(form->Meter->PortOpen());
     ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
-    form->RunTick();
+    Tick();
     EXPECT_EQ(form->ElapsedSeconds, 4.0);
     EXPECT_TRUE(Chart().IsNullPoint(0, 3));
 }
@@ -290,7 +309,10 @@ TEST_F(Form1RecordingTest, StopAlwaysStopsAndShowsAFailingStopCommandOnce) {
     Start();
     PressRunWithMouse();
     ASSERT_TRUE(form->tmrData->isActive());
-    form->MeterPort.Close();
+    OnMeterThread([](TCommPort& port) {
+        port.Close();
+        return true;
+    });
     {
         ModalBoxAnswer answer(QMessageBox::Ok);
         PressRunWithMouse();
@@ -307,17 +329,17 @@ TEST_F(Form1RecordingTest, AltRRunsTheHandlerWithoutTogglingTheButton) {
 
     // Idle: the button is up, so Alt+R acts as a stop.
     PressAltR();
-    EXPECT_TRUE(WaitUntil([&] { return CountFrames(StopFrame) == 1; }));
+    EXPECT_TRUE(WaitUntil([&] { return CountFrames(StopFrame) == 1 && !form->Meter->Busy(); }));
     EXPECT_FALSE(form->btnRun->isChecked());
     EXPECT_FALSE(form->tmrData->isActive());
     EXPECT_TRUE(TransferButtonsEnabled());
 
     // Recording: the button is down, so Alt+R starts again, clearing the lines.
     PressRunWithMouse();
-    form->tmrDataTimer();
+    Tick();
     ASSERT_EQ(Chart().PointCount(0), 1);
     PressAltR();
-    EXPECT_TRUE(WaitUntil([&] { return CountFrames(RunFrame) == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return CountFrames(RunFrame) == 2 && !form->Meter->Busy(); }));
     EXPECT_TRUE(form->btnRun->isChecked());
     EXPECT_EQ(Chart().PointCount(0), 0);
     EXPECT_EQ(form->ElapsedSeconds, 0.0);

@@ -2,6 +2,7 @@
 
 #include "app/ChartView.h"
 #include "app/Form1.h"
+#include "app/MeterWorker.h"
 #include "app/StatusLine.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
@@ -40,7 +41,7 @@ protected:
     void Start() {
         meter = std::make_unique<MeterSim>();
         form = ShowWindowWithCom1(folder, meter->Path());
-        ASSERT_TRUE(form->MeterPort.IsOpen());
+        ASSERT_TRUE(form->Meter->PortOpen());
     }
 
     const ChartData& Chart() const { return form->iPlot1->Data(); }
@@ -70,20 +71,20 @@ TEST_F(Form1RunArchiveTest, AnEndedRunsFileIsWhatSaveWritesForTheChart) {
         {"the tail's end", "0",
          [](TForm1& form) {
              while (form.tmrData->isActive() && form.ElapsedSeconds < 100)
-                 form.RunTick();
+                 TickAndWait(form);
          }},
     };
     Start();
     QStringList earlierRuns;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
-        StoreShortProfile(form->MeterPort, c.holdMinutes);
+        StoreShortProfile(*form, c.holdMinutes);
         QTest::mouseClick(form->btnRun, Qt::LeftButton);
         ASSERT_TRUE(form->tmrData->isActive());
         const std::string archive = ArchiveShown();
         ASSERT_EQ(archive.rfind("runs/", 0), 0u) << archive;
         for (int tick = 0; tick < 3; ++tick)
-            form->RunTick();
+            TickAndWait(*form);
         // While recording, the file holds every tick so far and is marked as not ended.
         EXPECT_EQ(folder.Read(archive), Saved());
         EXPECT_TRUE(folder.Exists(archive + ".recording"));
@@ -102,10 +103,10 @@ TEST_F(Form1RunArchiveTest, AnEndedRunsFileIsWhatSaveWritesForTheChart) {
 // Closing the window during a run ends its file complete, not as an interrupted run.
 TEST_F(Form1RunArchiveTest, ClosingTheWindowEndsTheRunComplete) {
     Start();
-    StoreShortProfile(form->MeterPort, "30");
+    StoreShortProfile(*form, "30");
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
-    form->RunTick();
-    form->RunTick();
+    TickAndWait(*form);
+    TickAndWait(*form);
     const std::string archive = ArchiveShown();
     const std::string saved = Saved();
     ASSERT_TRUE(form->close());
@@ -149,11 +150,11 @@ TEST_F(Form1RunArchiveTest, ARunReplacedDuringTheTailEndsWithWhatTheChartHeld) {
         SCOPED_TRACE(c.way);
         {
             ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
-            StoreShortProfile(form->MeterPort);
+            StoreShortProfile(*form);
             QTest::mouseClick(form->btnRun, Qt::LeftButton);
             while (form->btnRun->isChecked() && form->ElapsedSeconds < 30)
-                form->RunTick();
-            form->RunTick();
+                TickAndWait(*form);
+            TickAndWait(*form);
         }
         ASSERT_TRUE(form->tmrData->isActive()) << "not in the tail";
         const std::string archive = ArchiveShown();
@@ -165,7 +166,7 @@ TEST_F(Form1RunArchiveTest, ARunReplacedDuringTheTailEndsWithWhatTheChartHeld) {
         EXPECT_FALSE(folder.Exists(archive + ".recording"));
         {
             ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
-            form->RunTick();
+            TickAndWait(*form);
         }
         EXPECT_EQ(folder.Read(archive), saved);
         form->tmrData->stop();

@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 
 #include "app/Form1.h"
+#include "app/MeterWorker.h"
 #include "app/StatusLine.h"
 #include "support/MeterSim.h"
 
@@ -23,7 +24,7 @@ protected:
         // Quick enough for a minute's hold to pass in a few seconds.
         meter = std::make_unique<MeterSim>(std::vector<std::string>{"--speed", "20"});
         form = ShowWindowWithCom1(folder, meter->Path());
-        ASSERT_TRUE(form->MeterPort.IsOpen());
+        ASSERT_TRUE(form->Meter->PortOpen());
     }
 
     QString State() const { return form->stbStatus->State->text(); }
@@ -44,7 +45,7 @@ TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToI
     EXPECT_GE(form->stbStatus->y(),
               form->pgcSetting->mapTo(form.get(), QPoint(0, form->pgcSetting->height())).y());
 
-    StoreShortProfile(form->MeterPort, "1");
+    StoreShortProfile(*form, "1");
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
     ASSERT_TRUE(form->tmrData->isActive());
     EXPECT_EQ(State(), "Recording 00:00");
@@ -52,22 +53,22 @@ TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToI
     ASSERT_TRUE(archive.startsWith("Archive: runs/")) << archive.toStdString();
     EXPECT_TRUE(folder.Exists(archive.mid(9).toStdString()));
 
-    form->RunTick();
+    TickAndWait(*form);
     EXPECT_EQ(State(), "Recording 00:01");
     EXPECT_EQ(form->stbStatus->CurveFile->text(), "unsaved recording");
     EXPECT_EQ(form->windowTitle(), Caption);
-    form->RunTick();
+    TickAndWait(*form);
     EXPECT_EQ(State(), "Recording 00:02");
 
     while (form->btnRun->isChecked() && form->ElapsedSeconds < 100)
-        form->RunTick();
+        TickAndWait(*form);
     ASSERT_FALSE(form->btnRun->isChecked()) << "the meter never reported its stop";
     EXPECT_EQ(State().toStdString(), "Meter finished — recording the last 44 s");
-    form->RunTick();
+    TickAndWait(*form);
     EXPECT_EQ(State().toStdString(), "Meter finished — recording the last 43 s");
 
     while (form->tmrData->isActive() && form->ElapsedSeconds < 200)
-        form->RunTick();
+        TickAndWait(*form);
     EXPECT_EQ(State(), "Idle");
     EXPECT_EQ(form->stbStatus->CurveFile->text(), "unsaved recording");
     EXPECT_EQ(form->stbStatus->Archive->text(), archive);

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "app/MeterWorker.h"
 #include "app/SpinEdit.h"
 #include "support/MeterSim.h"
 #include "support/PtyPair.h"
@@ -62,7 +63,7 @@ TEST_F(Form1StartupTest, APortThatCannotBeOpenedIsReportedBeforeTheWindowAppears
 
         // The window comes up anyway, with the port closed.
         EXPECT_TRUE(form->isVisible());
-        EXPECT_FALSE(form->MeterPort.IsOpen());
+        EXPECT_FALSE(form->Meter->PortOpen());
         EXPECT_TRUE(form->btnExit->isEnabled());
     }
 }
@@ -73,13 +74,13 @@ TEST_F(Form1StartupTest, TheMetersPortIsOpenedWithItsLineSettingsAndGetsOneCarri
     auto form = NewWindow();
     ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
     form->show();
-    EXPECT_TRUE(form->MeterPort.IsOpen());
+    EXPECT_TRUE(form->Meter->PortOpen());
     EXPECT_EQ(line.ReadFromMaster(2, std::chrono::milliseconds(300)), "\r");
-    EXPECT_EQ(form->MeterPort.PortName(), "COM1");
-    EXPECT_EQ(form->MeterPort.Baud(), 9600u);
-    EXPECT_EQ(form->MeterPort.DataBits(), 7);
-    EXPECT_EQ(form->MeterPort.ParityMode(), 2);
-    EXPECT_EQ(form->MeterPort.StopBitsMode(), 0);
+    EXPECT_EQ(form->Meter->Call<std::string>([](TCommPort& port) { return port.PortName(); }), "COM1");
+    EXPECT_EQ(form->Meter->Call<std::uint32_t>([](TCommPort& port) { return port.Baud(); }), 9600u);
+    EXPECT_EQ(form->Meter->Call<int>([](TCommPort& port) { return port.DataBits(); }), 7);
+    EXPECT_EQ(form->Meter->Call<int>([](TCommPort& port) { return port.ParityMode(); }), 2);
+    EXPECT_EQ(form->Meter->Call<int>([](TCommPort& port) { return port.StopBitsMode(); }), 0);
 }
 
 // A table file that raises while loading is reported, but the later steps still run: the
@@ -110,7 +111,7 @@ TEST_F(Form1StartupTest, AFailingStepIsReportedAndTheLaterStepsStillRun) {
         EXPECT_NE(box.Text.indexOf(QString::fromStdString(folder.File("thermograph.dt"))), -1);
     }
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->MeterPort.IsOpen());
+    EXPECT_TRUE(form->Meter->PortOpen());
     EXPECT_EQ(form->Grid->Model().DisplayText(24, 0), "Tim-d8");
 
     // The unreadable file is kept aside before the grid is saved over it.
@@ -156,7 +157,7 @@ TEST_F(Form1StartupTest, TheGridIsLaidOutAfterTheTableFileIsLoaded) {
     form->show();
     EXPECT_EQ(form->Grid->Model().DisplayText(0, 1), "Stored line");
     EXPECT_NE(form->Grid->Model().DisplayText(0, 0), "Stored header");
-    EXPECT_TRUE(form->MeterPort.IsOpen());
+    EXPECT_TRUE(form->Meter->PortOpen());
 }
 
 // The Exit button, the window's close operation and the platform's close request (the
@@ -186,10 +187,10 @@ TEST_F(Form1StartupTest, EveryWayOfClosingReachesTheCloseHandler) {
         MapCom1To(meter.Path());
         auto form = NewWindow();
         form->show();
-        ASSERT_TRUE(form->MeterPort.IsOpen());
+        ASSERT_TRUE(form->Meter->PortOpen());
         form->NumXMax->SetValueAsInt(33);
         EXPECT_TRUE(c.close(*form));
-        EXPECT_FALSE(form->MeterPort.IsOpen());
+        EXPECT_FALSE(form->Meter->PortOpen());
         EXPECT_NE(folder.Read("thermograph.INI").find("XMax=33"), std::string::npos);
         EXPECT_TRUE(folder.Exists("thermograph.dt"));
         ASSERT_TRUE(QFile::remove(QString::fromStdString(folder.File("thermograph.dt"))));
@@ -201,18 +202,18 @@ TEST_F(Form1StartupTest, EveryWayOfClosingReachesTheCloseHandler) {
 TEST_F(Form1StartupTest, ClosingClosesThePortBeforeTheSettingsAreWritten) {
     PtyPair pty;
     auto form = ShowWindowWithCom1(folder, pty.SlavePath());
-    ASSERT_TRUE(form->MeterPort.IsOpen());
+    ASSERT_TRUE(form->Meter->PortOpen());
     const QString settings = QString::fromStdString(folder.File("thermograph.INI"));
     ASSERT_TRUE(QFile::remove(settings));
     ASSERT_TRUE(QDir().mkpath(settings)); // a settings file that cannot be written
 
     ModalBoxAnswer answer(QMessageBox::Cancel);
     bool portOpenWhileBoxShown = true;
-    answer.BeforeAnswer = [&] { portOpenWhileBoxShown = form->MeterPort.IsOpen(); };
+    answer.BeforeAnswer = [&] { portOpenWhileBoxShown = form->Meter->PortOpen(); };
     EXPECT_FALSE(form->close());
     EXPECT_EQ(answer.Only().Text, "Unable to write to " + settings);
     EXPECT_FALSE(portOpenWhileBoxShown);
-    EXPECT_FALSE(form->MeterPort.IsOpen());
+    EXPECT_FALSE(form->Meter->PortOpen());
     EXPECT_TRUE(form->isVisible());
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/GridView.h"
+#include "app/MeterWorker.h"
 #include "support/MeterSim.h"
 
 #include <QProgressBar>
@@ -50,7 +51,7 @@ protected:
     void Start(const std::vector<std::string>& simulatorOptions = {}) {
         meter = std::make_unique<MeterSim>(simulatorOptions);
         form = ShowWindowWithCom1(folder, meter->Path());
-        ASSERT_TRUE(form->MeterPort.IsOpen());
+        ASSERT_TRUE(form->Meter->PortOpen());
         form->pgcSetting->setCurrentWidget(form->ts2);
         QObject::connect(form->pb1, &QProgressBar::valueChanged, [this](int value) {
             barSteps.push_back({value, form->pb1->maximum(), form->pb1->isVisible(), form->pb1->pos()});
@@ -61,8 +62,10 @@ protected:
 
     // Everything the simulator has received, up to a marker poll sent now.
     std::vector<std::string> FramesSoFar() {
-        std::int32_t value = 0;
-        form->MeterPort.ReadPv1(value, MeterAddress);
+        form->Meter->Call<bool>([](TCommPort& port) {
+            std::int32_t value = 0;
+            return port.ReadPv1(value, MeterAddress);
+        });
         ++markers;
         std::vector<std::string> frames;
         const bool logged = WaitUntil([&] {
@@ -113,6 +116,7 @@ protected:
     std::vector<ModalBoxAnswer::Box> Download(QMessageBox::StandardButton answer) {
         ModalBoxAnswer confirmation(answer);
         form->btnDownLoad->click();
+        EXPECT_TRUE(WaitForMeter(*form));
         if (confirmation.Boxes().empty())
             return {};
         const ModalBoxAnswer::Box box = confirmation.Boxes().front();
@@ -227,6 +231,7 @@ TEST_F(TransferTest, ABadCellSendsNothingAtAll) {
         const std::vector<std::string> sent = FramesSentBy([&] {
             ModalBoxAnswer answers(QMessageBox::Ok);
             form->btnDownLoad->click();
+            EXPECT_TRUE(WaitForMeter(*form));
             boxes = answers.Boxes();
         });
         EXPECT_TRUE(sent.empty()) << sent.size() << " frames sent";
@@ -247,6 +252,7 @@ TEST_F(TransferTest, UploadReadsTheMetersProfileIntoANewRow) {
     barSteps.clear();
 
     form->btnUpLoad->click();
+    ASSERT_TRUE(WaitForMeter(*form));
 
     ASSERT_EQ(Grid().RowCount(), 31);
     const int row = 30;
@@ -279,6 +285,7 @@ TEST_F(TransferTest, UploadFromASilentMeterAddsNoRowAndSaysSo) {
     {
         ModalBoxAnswer answer;
         form->btnUpLoad->click();
+        ASSERT_TRUE(WaitForMeter(*form));
         EXPECT_EQ(answer.Only().Text, QStringLiteral("The meter did not answer"));
     }
     EXPECT_EQ(Grid().RowCount(), 5);
@@ -287,11 +294,15 @@ TEST_F(TransferTest, UploadFromASilentMeterAddsNoRowAndSaysSo) {
 
 TEST_F(TransferTest, APortFailureEndsEitherTransferAndHidesTheBar) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    form->MeterPort.Close();
+    form->Meter->Call<bool>([](TCommPort& port) {
+        port.Close();
+        return true;
+    });
     for (QPushButton* button : {form->btnUpLoad, form->btnDownLoad}) {
         SCOPED_TRACE(button->objectName().toStdString());
         ModalBoxAnswer answers(QMessageBox::Ok);
         button->click();
+        ASSERT_TRUE(WaitUntil([&] { return !form->Meter->Busy() && !answers.Boxes().empty(); }));
         ASSERT_FALSE(answers.Boxes().empty());
         EXPECT_EQ(answers.Boxes().back().Icon, QMessageBox::Critical);
         EXPECT_FALSE(form->pb1->isVisible());
