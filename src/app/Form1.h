@@ -210,7 +210,8 @@ protected:
 
 private:
     // Recording (Form1Recording.cpp): the results of a run command and of a tick's polls.
-    void ApplyRunState(bool run, const Outcome<bool>& accepted, const std::optional<std::string>& archiveFailure);
+    void ApplyRunState(bool run, const Outcome<bool>& accepted,
+                       const std::optional<std::string>& archiveFailure);
     // A tick's polls, or none when the port was not open.
     void ApplyTick(double x, const std::optional<MeterTick>& tick);
     void ApplyPolls(double x, const MeterTick& tick);

@@ -49,7 +49,9 @@ void TForm1::btnRunClick() {
         // The previous run's file ends with what the chart holds, before the lines are cleared;
         // a stopped run's file ends with the recording, also when the stop command fails.
         const std::optional<std::string> archiveFailure =
-            OnArchive([&chart = std::as_const(iPlot1->Data())](RunArchiver& archiver) { return archiver.EndRun(chart); });
+            OnArchive([&chart = std::as_const(iPlot1->Data())](RunArchiver& archiver) {
+                return archiver.EndRun(chart);
+            });
         if (run) {
             iPlot1->Data().ClearPoints(0);
             iPlot1->Data().ClearPoints(1);
@@ -63,14 +65,13 @@ void TForm1::btnRunClick() {
             btnDownLoad->setEnabled(true);
         }
         BeginMeterOperation(false);
-        Meter->Post<bool>([run](TCommPort& port) { return port.SetRunState(run, MeterAddress); },
-                          [this, run, archiveFailure](const Outcome<bool>& accepted) {
-                              EndMeterOperation();
-                              RunGuarded([&] {
-                                  NoticingLostPort([&] { ApplyRunState(run, accepted, archiveFailure); });
-                              });
-                              UpdateStatus();
-                          });
+        Meter->Post<bool>(
+            [run](TCommPort& port) { return port.SetRunState(run, MeterAddress); },
+            [this, run, archiveFailure](const Outcome<bool>& accepted) {
+                EndMeterOperation();
+                RunGuarded([&] { NoticingLostPort([&] { ApplyRunState(run, accepted, archiveFailure); }); });
+                UpdateStatus();
+            });
     });
 }
 
@@ -110,7 +111,9 @@ void TForm1::tmrDataTimer() {
     ElapsedSeconds += 1;
     const double x = DaysFromSeconds(ElapsedSeconds);
     Meter->Post<std::optional<MeterTick>>(
-        [](TCommPort& port) { return port.IsOpen() ? std::optional<MeterTick>(ReadMeterTick(port)) : std::nullopt; },
+        [](TCommPort& port) {
+            return port.IsOpen() ? std::optional<MeterTick>(ReadMeterTick(port)) : std::nullopt;
+        },
         [this, x](const Outcome<std::optional<MeterTick>>& tick) { RunTick(x, tick.Get()); });
 }
 
@@ -133,9 +136,8 @@ void TForm1::ApplyTick(double x, const std::optional<MeterTick>& tick) {
 }
 
 std::optional<std::string> TForm1::ArchiveTick() {
-    return OnArchive([&chart = std::as_const(iPlot1->Data()), recording = tmrData->isActive()](RunArchiver& archiver) {
-        return archiver.RecordTick(chart, recording);
-    });
+    return OnArchive([&chart = std::as_const(iPlot1->Data()), recording = tmrData->isActive()](
+                         RunArchiver& archiver) { return archiver.RecordTick(chart, recording); });
 }
 
 void TForm1::ApplyPolls(double x, const MeterTick& tick) {

@@ -20,8 +20,8 @@
 #include <QUrl>
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -91,7 +91,8 @@ bool TForm1::FormClose() {
     }
     // A run still recording ends complete once the window closes; if its file cannot be
     // finished it stays behind as interrupted and is repaired at the next start.
-    OnArchive([&chart = std::as_const(iPlot1->Data())](RunArchiver& archiver) { return archiver.EndRun(chart); });
+    OnArchive(
+        [&chart = std::as_const(iPlot1->Data())](RunArchiver& archiver) { return archiver.EndRun(chart); });
     // Results still on their way would land in a window that is gone.
     Meter->DropResults();
     return true;

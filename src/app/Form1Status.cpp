@@ -96,12 +96,8 @@ std::optional<std::string> TForm1::OnArchive(const std::function<bool(RunArchive
 
 void TForm1::NoteMeterSide() {
     const std::lock_guard<std::mutex> lock(meterSideMutex);
-    meterSide = {meterConnection->PortName(),
-                 meterConnection->Device(),
-                 meterConnection->Connected(),
-                 meterConnection->Failure(),
-                 runArchiver.LastRunShown(),
-                 runArchiver.RecoveredRunsShown(),
+    meterSide = {meterConnection->PortName(), meterConnection->Device(),  meterConnection->Connected(),
+                 meterConnection->Failure(),  runArchiver.LastRunShown(), runArchiver.RecoveredRunsShown(),
                  runArchiver.Failure()};
 }
 

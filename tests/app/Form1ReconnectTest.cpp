@@ -55,6 +55,7 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
     StoreShortProfile(*form, "30");
     ModalBoxAnswer boxes(QMessageBox::Ok, ModalBoxAnswer::Expect::AtLeastOne);
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    EXPECT_TRUE(WaitForMeter(*form));
     ASSERT_TRUE(form->tmrData->isActive());
     ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(0) >= 2; }, ReconnectTimeoutMs));
 

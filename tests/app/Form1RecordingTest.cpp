@@ -37,9 +37,7 @@ protected:
     }
 
     // A profile that the meter finishes at once: a step to 30 ℃, no hold, then the end mark.
-    void StoreShortProfile(const char* holdMinutes = "0") {
-        ::StoreShortProfile(*form, holdMinutes);
-    }
+    void StoreShortProfile(const char* holdMinutes = "0") { ::StoreShortProfile(*form, holdMinutes); }
 
     // The port is the meter thread's alone: the test's own exchanges run there too.
     bool OnMeterThread(const std::function<bool(TCommPort&)>& exchange) const {

@@ -67,7 +67,11 @@ TEST_F(Form1RunArchiveTest, AnEndedRunsFileIsWhatSaveWritesForTheChart) {
         const char* holdMinutes;
         std::function<void(TForm1&)> end;
     } cases[] = {
-        {"Stop", "30", [](TForm1& form) { QTest::mouseClick(form.btnRun, Qt::LeftButton); }},
+        {"Stop", "30",
+         [](TForm1& form) {
+             QTest::mouseClick(form.btnRun, Qt::LeftButton);
+             EXPECT_TRUE(WaitForMeter(form));
+         }},
         {"the tail's end", "0",
          [](TForm1& form) {
              while (form.tmrData->isActive() && form.ElapsedSeconds < 100)
@@ -80,6 +84,7 @@ TEST_F(Form1RunArchiveTest, AnEndedRunsFileIsWhatSaveWritesForTheChart) {
         SCOPED_TRACE(c.way);
         StoreShortProfile(*form, c.holdMinutes);
         QTest::mouseClick(form->btnRun, Qt::LeftButton);
+        EXPECT_TRUE(WaitForMeter(*form));
         ASSERT_TRUE(form->tmrData->isActive());
         const std::string archive = ArchiveShown();
         ASSERT_EQ(archive.rfind("runs/", 0), 0u) << archive;
@@ -105,6 +110,7 @@ TEST_F(Form1RunArchiveTest, ClosingTheWindowEndsTheRunComplete) {
     Start();
     StoreShortProfile(*form, "30");
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    EXPECT_TRUE(WaitForMeter(*form));
     TickAndWait(*form);
     TickAndWait(*form);
     const std::string archive = ArchiveShown();
@@ -143,6 +149,7 @@ TEST_F(Form1RunArchiveTest, ARunReplacedDuringTheTailEndsWithWhatTheChartHeld) {
          [](TForm1& form) {
              ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
              QTest::mouseClick(form.btnRun, Qt::LeftButton);
+             EXPECT_TRUE(WaitForMeter(form));
          }},
     };
     Start();
@@ -152,6 +159,7 @@ TEST_F(Form1RunArchiveTest, ARunReplacedDuringTheTailEndsWithWhatTheChartHeld) {
             ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
             StoreShortProfile(*form);
             QTest::mouseClick(form->btnRun, Qt::LeftButton);
+            EXPECT_TRUE(WaitForMeter(*form));
             while (form->btnRun->isChecked() && form->ElapsedSeconds < 30)
                 TickAndWait(*form);
             TickAndWait(*form);

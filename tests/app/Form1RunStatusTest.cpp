@@ -47,6 +47,7 @@ TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToI
 
     StoreShortProfile(*form, "1");
     QTest::mouseClick(form->btnRun, Qt::LeftButton);
+    EXPECT_TRUE(WaitForMeter(*form));
     ASSERT_TRUE(form->tmrData->isActive());
     EXPECT_EQ(State(), "Recording 00:00");
     const QString archive = form->stbStatus->Archive->text();

@@ -3,6 +3,7 @@
 // ended, writing "tick <seconds>" to standard output once each tick is recorded.
 
 #include "app/Form1.h"
+#include "app/MeterWorker.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,12 +20,21 @@ int main(int argc, char* argv[]) {
     }
     TForm1 form(AppFiles::InFolder(argv[1], argv[1]));
     form.show();
-    // Connected after the window's own tick handler, so it reports a tick that is done.
-    QObject::connect(form.tmrData, &QTimer::timeout, [&form] {
-        std::printf("tick %.0f\n", form.ElapsedSeconds);
+    // A tick is done once its polls have come back from the meter's thread and been applied
+    // (points, displays, archive): the meter is then idle with the tick's second counted.
+    double reported = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&form, &reported] {
+        if (form.Meter->Busy() || form.ElapsedSeconds <= reported)
+            return;
+        reported = form.ElapsedSeconds;
+        std::printf("tick %.0f\n", reported);
         std::fflush(stdout);
     });
+    watch.start(5);
     form.btnRun->click();
+    while (form.Meter->Busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!form.tmrData->isActive()) {
         std::fprintf(stderr, "recording_child: the recording did not start\n");
         return 1;
