@@ -74,7 +74,8 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
 
     meter.reset();
     meter = StartMeter();
-    ASSERT_TRUE(WaitUntil([&] { return form->Meter->PortOpen(); }, ReconnectTimeoutMs))
+    ASSERT_TRUE(
+        WaitUntil([&] { return form->Meter->PortOpen() && !form->Meter->Busy(); }, ReconnectTimeoutMs))
         << Connection().toStdString();
     const int reconnectedAt = Chart().PointCount(0);
     ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(1) >= reconnectedAt + 3; }, ReconnectTimeoutMs));
@@ -134,7 +135,8 @@ TEST_F(Form1ReconnectTest, AMeterMissingAtStartIsFoundWithoutARestart) {
             meter = std::make_unique<MeterSim>();
             folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
         }
-        ASSERT_TRUE(WaitUntil([&] { return form->Meter->PortOpen(); }, ReconnectTimeoutMs))
+        ASSERT_TRUE(
+            WaitUntil([&] { return form->Meter->PortOpen() && !form->Meter->Busy(); }, ReconnectTimeoutMs))
             << Connection().toStdString();
         EXPECT_FALSE(form->tmrReconnect->isActive());
         EXPECT_EQ(Connection().toStdString(), "Connected: COM1 (" + meter->Path() + ")");
