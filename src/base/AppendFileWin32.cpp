@@ -1,6 +1,7 @@
 #include "base/AppendFile.h"
 
 #include "base/Exception.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 
@@ -13,23 +14,13 @@ namespace {
 
 const std::intptr_t Closed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
 
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
-
 HANDLE Native(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
 // Others may read the file while it is held, but nobody else may open it for writing.
 HANDLE OpenHeld(const std::string& path, DWORD disposition) {
-    return CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    return CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 

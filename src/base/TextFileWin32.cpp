@@ -1,6 +1,7 @@
 #include "base/TextFile.h"
 
 #include "base/Exception.h"
+#include "base/Utf8Path.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,16 +12,6 @@
 #include <windows.h>
 
 namespace {
-
-std::wstring Widen(const std::string& utf8) {
-    if (utf8.empty())
-        return {};
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
 
 class FileHandle {
 public:
@@ -44,7 +35,7 @@ private:
 
 // The one way a file is opened to be read. Others may read meanwhile, but not write.
 HANDLE OpenForReading(const std::string& path) {
-    const HANDLE handle = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    const HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw EFileError("Cannot open file " + path);
@@ -93,7 +84,7 @@ void ReadFileInBlocks(const std::string& path, const std::function<bool(std::str
 }
 
 void ReplaceFileContents(const std::string& path, std::string_view text) {
-    const std::wstring target = Widen(path);
+    const std::wstring target = WidePath(path);
     // A read-only file is refused, as opening it for writing would be.
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)

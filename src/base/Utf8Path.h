@@ -8,3 +8,8 @@
 inline std::filesystem::path Utf8Path(const std::string& utf8) {
     return std::filesystem::u8path(utf8);
 }
+
+// The same path as the system's wide-character calls take it (UTF-16 on Windows).
+inline std::wstring WidePath(const std::string& utf8) {
+    return Utf8Path(utf8).wstring();
+}
