@@ -35,7 +35,12 @@ public:
     void Close();
 
 private:
+    // The handle of no open file, the same on every platform (-1, INVALID_HANDLE_VALUE).
+    static constexpr std::intptr_t Closed = -1;
+
     AppendFile(std::string path, std::intptr_t handle);
+    // Closes the handle if it is open, without reporting errors.
+    void CloseQuietly() noexcept;
 
     std::string path;
     std::intptr_t handle;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::intptr_t Closed = -1;
-
 // Holds the file for as long as this descriptor is open; false when another holder has it.
 bool Hold(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -22,26 +20,10 @@ bool Hold(int fd) {
 
 } // namespace
 
-AppendFile::AppendFile(std::string path, std::intptr_t handle) : path(std::move(path)), handle(handle) {}
-
-AppendFile::AppendFile(AppendFile&& other) noexcept : path(std::move(other.path)), handle(other.handle) {
-    other.handle = Closed;
-}
-
-AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
-    if (this != &other) {
-        if (handle != Closed)
-            ::close(static_cast<int>(handle));
-        path = std::move(other.path);
-        handle = other.handle;
-        other.handle = Closed;
-    }
-    return *this;
-}
-
-AppendFile::~AppendFile() {
+void AppendFile::CloseQuietly() noexcept {
     if (handle != Closed)
         ::close(static_cast<int>(handle));
+    handle = Closed;
 }
 
 std::optional<AppendFile> AppendFile::Create(const std::string& path) {

@@ -12,8 +12,6 @@
 
 namespace {
 
-const std::intptr_t Closed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-
 HANDLE Native(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -26,26 +24,10 @@ HANDLE OpenHeld(const std::string& path, DWORD disposition) {
 
 } // namespace
 
-AppendFile::AppendFile(std::string path, std::intptr_t handle) : path(std::move(path)), handle(handle) {}
-
-AppendFile::AppendFile(AppendFile&& other) noexcept : path(std::move(other.path)), handle(other.handle) {
-    other.handle = Closed;
-}
-
-AppendFile& AppendFile::operator=(AppendFile&& other) noexcept {
-    if (this != &other) {
-        if (handle != Closed)
-            CloseHandle(Native(handle));
-        path = std::move(other.path);
-        handle = other.handle;
-        other.handle = Closed;
-    }
-    return *this;
-}
-
-AppendFile::~AppendFile() {
+void AppendFile::CloseQuietly() noexcept {
     if (handle != Closed)
         CloseHandle(Native(handle));
+    handle = Closed;
 }
 
 std::optional<AppendFile> AppendFile::Create(const std::string& path) {
