@@ -9,20 +9,11 @@ void ChartPointStore::SetNull(std::size_t index, bool null) {
     bits = null ? bits | mask : bits & ~mask;
 }
 
-void ChartPointStore::push_back(const ChartPoint& point) {
-    if (count == chunks.size() * ChunkPoints) {
-        // Left uninitialised but for the flags: the points are written as they come.
-        auto chunk = std::unique_ptr<Chunk>(new Chunk);
-        std::fill(std::begin(chunk->Nulls), std::end(chunk->Nulls), 0);
-        chunks.push_back(std::move(chunk));
-    }
-    Chunk& chunk = ChunkOf(count);
-    const std::size_t at = count % ChunkPoints;
-    chunk.X[at] = point.X;
-    chunk.Y[at] = point.Y;
-    ++count;
-    if (point.Null)
-        SetNull(count - 1, true);
+void ChartPointStore::AddChunk() {
+    // Left uninitialised but for the flags: the points are written as they come.
+    auto chunk = std::unique_ptr<Chunk>(new Chunk);
+    std::fill(std::begin(chunk->Nulls), std::end(chunk->Nulls), 0);
+    chunks.push_back(std::move(chunk));
 }
 
 void ChartPointStore::reserve(std::size_t points) {

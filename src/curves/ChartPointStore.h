@@ -77,7 +77,17 @@ public:
     }
     void SetNull(std::size_t index, bool null);
 
-    void push_back(const ChartPoint& point);
+    void push_back(const ChartPoint& point) {
+        if (count == chunks.size() * ChunkPoints)
+            AddChunk();
+        Chunk& chunk = ChunkOf(count);
+        const std::size_t at = count % ChunkPoints;
+        chunk.X[at] = point.X;
+        chunk.Y[at] = point.Y;
+        ++count;
+        if (point.Null)
+            SetNull(count - 1, true);
+    }
     // Room for the chunk list of that many points; the chunks come as they fill.
     void reserve(std::size_t points);
     // Removes every point and gives their memory back.
@@ -90,6 +100,7 @@ private:
         std::uint64_t Nulls[ChunkPoints / 64];
     };
 
+    void AddChunk();
     const Chunk& ChunkOf(std::size_t index) const { return *chunks[index / ChunkPoints]; }
     Chunk& ChunkOf(std::size_t index) { return *chunks[index / ChunkPoints]; }
 

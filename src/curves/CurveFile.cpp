@@ -4,12 +4,14 @@
 #include "base/ErrorPrefix.h"
 #include "base/Exception.h"
 #include "base/FilePlace.h"
+#include "base/FormatSettings.h"
 #include "base/NumberText.h"
 #include "base/TextFile.h"
 #include "curves/ChartData.h"
 #include "curves/CurveText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <new>
 
 namespace {
@@ -61,7 +63,48 @@ public:
             AddPaired();
     }
 
+    // A row of plain numbers, as every saved recording holds, is read straight from the
+    // text: each cell a digit or '-' and a digit first, read whole and within range, a tab
+    // after each and the line's end after the last, with '.' the separator. It gives the
+    // points the general way gives. Returns where the row's line ends, or nullptr having
+    // added nothing: then the line goes the general way (blanks, "Null", empty cells, other
+    // cell counts, errors).
+    const char* TakePlainRow(const char* p, const char* end) {
+        constexpr int MostCells = 2 * ChartData::ChannelCount;
+        if (!headerSeen || DecimalSeparator() != '.')
+            return nullptr;
+        const int cellCount = sharedX ? 1 + ChartData::ChannelCount : MostCells;
+        double values[MostCells];
+        for (int i = 0; i < cellCount; ++i) {
+            p = PlainNumber(p, end, values[i]);
+            if (p == nullptr || p == end)
+                return nullptr;
+            const bool last = i + 1 == cellCount;
+            if (last ? (*p != '\r' && *p != '\n') : *p != '\t')
+                return nullptr;
+            if (!last)
+                ++p;
+        }
+        for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+            if (sharedX)
+                chart.AddPoint(channel, values[0], values[1 + channel]);
+            else
+                chart.AddPoint(channel, values[2 * channel], values[2 * channel + 1]);
+        }
+        return p;
+    }
+
 private:
+    // The number that starts at p, when it starts with a digit or '-' and a digit and
+    // from_chars reads it within range; nullptr otherwise.
+    static const char* PlainNumber(const char* p, const char* end, double& value) {
+        const char* digit = p < end && *p == '-' ? p + 1 : p;
+        if (digit >= end || *digit < '0' || *digit > '9')
+            return nullptr;
+        const auto result = std::from_chars(p, end, value);
+        return result.ec == std::errc() ? result.ptr : nullptr;
+    }
+
     void AddPaired() {
         const int pairs = static_cast<int>(std::min<std::size_t>(cells.size() / 2, ChartData::ChannelCount));
         for (int channel = 0; channel < pairs; ++channel) {
@@ -151,8 +194,10 @@ void LoadCurveFile(ChartData& chart, const std::string& path) {
         CurveLineReader reader(chart);
         LineSplitter lines;
         const auto addLine = [&reader](std::string_view line) { reader.Add(line); };
+        const auto takePlainRow = [&reader](const char* p, const char* end) { return reader.TakePlainRow(p, end); };
         try {
-            ReadFileInBlocks(path, [&](std::string_view block) { return lines.Add(block, addLine); });
+            ReadFileInBlocks(path,
+                             [&](std::string_view block) { return lines.Add(block, addLine, takePlainRow); });
             lines.Finish(addLine);
         } catch (const EConvertError& error) {
             throw EConvertError(AtFileLine(path, lines.LineNumber(), error.Message()));

@@ -19,7 +19,15 @@ class LineSplitter {
 public:
     // Hands every line the block completes, without its line end, to onLine. Returns false
     // once the text has ended at a zero byte: later blocks are no part of it.
-    template <typename OnLine> bool Add(std::string_view block, OnLine&& onLine);
+    template <typename OnLine> bool Add(std::string_view block, OnLine&& onLine) {
+        return Add(block, onLine, [](const char*, const char*) -> const char* { return nullptr; });
+    }
+    // The same, offering each line that starts in the block to takeLine(start, blockEnd) first,
+    // before its end is searched: a reader that recognises the line handles it and returns where
+    // it ends (its CR or LF, before blockEnd); otherwise it returns nullptr having done nothing,
+    // and the line goes to onLine.
+    template <typename OnLine, typename TakeLine>
+    bool Add(std::string_view block, OnLine&& onLine, TakeLine&& takeLine);
     // Hands over the last line when the text does not end with a line end.
     template <typename OnLine> void Finish(OnLine&& onLine);
     // The number of the line handed over last, counted from 1 (0 before the first).
@@ -32,7 +40,8 @@ private:
     std::size_t lineNumber = 0;
 };
 
-template <typename OnLine> bool LineSplitter::Add(std::string_view block, OnLine&& onLine) {
+template <typename OnLine, typename TakeLine>
+bool LineSplitter::Add(std::string_view block, OnLine&& onLine, TakeLine&& takeLine) {
     if (ended)
         return false;
     if (const void* zero = std::memchr(block.data(), '\0', block.size())) {
@@ -54,7 +63,25 @@ template <typename OnLine> bool LineSplitter::Add(std::string_view block, OnLine
         const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
         return found != nullptr ? static_cast<const char*>(found) : end;
     };
+    // Past a line end: a CR and the LF right after it end one line.
+    const auto pastLineEnd = [this, end](const char* lineEnd) {
+        const char* next = lineEnd + 1;
+        if (*lineEnd == '\r') {
+            if (next == end)
+                afterCr = true;
+            else if (*next == '\n')
+                ++next;
+        }
+        return next;
+    };
     while (p < end) {
+        if (unfinished.empty()) {
+            if (const char* lineEnd = takeLine(p, end)) {
+                ++lineNumber;
+                p = pastLineEnd(lineEnd);
+                continue;
+            }
+        }
         if (nextCr == nullptr || nextCr < p)
             nextCr = find(p, '\r');
         if (nextLf == nullptr || nextLf < p)
@@ -72,13 +99,7 @@ template <typename OnLine> bool LineSplitter::Add(std::string_view block, OnLine
             onLine(std::string_view(unfinished));
             unfinished.clear();
         }
-        p = lineEnd + 1;
-        if (*lineEnd == '\r') {
-            if (p == end)
-                afterCr = true;
-            else if (*p == '\n')
-                ++p;
-        }
+        p = pastLineEnd(lineEnd);
     }
     return !ended;
 }

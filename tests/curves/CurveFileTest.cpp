@@ -1,5 +1,6 @@
 #include "curves/CurveFile.h"
 #include "base/Exception.h"
+#include "base/FormatSettings.h"
 #include "base/NumberText.h"
 #include "base/TextFile.h"
 #include "curves/ChartData.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -329,6 +331,76 @@ TEST_F(CurveFileTest, ACellThatIsNoNumberFailsTheLoadNamingTheFileTheLineAndTheC
     const auto kindPath = (folder / "kind.Ps").string();
     WriteBytes(kindPath, "h\r\nINF\t1\r\n");
     EXPECT_THROW(LoadCurveFile(kind, kindPath), EConvertError);
+}
+
+// A row of plain numbers is read straight from the text. Each row must read as it reads with
+// blanks around its cells, which the general reading trims: the same points and axes, or a
+// failure at the same line.
+TEST_F(CurveFileTest, PlainRowsReadAsTheSameRowsWithBlanks) {
+    const auto withBlanks = [](const std::string& row) {
+        std::string padded;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t tab = row.find('\t', start);
+            const std::string cell = row.substr(start, tab == std::string::npos ? tab : tab - start);
+            const bool null = cell.size() == 4 && (cell[0] == 'N' || cell[0] == 'n');
+            padded += null ? cell : " " + cell + " ";
+            if (tab == std::string::npos)
+                return padded;
+            padded += '\t';
+            start = tab + 1;
+        }
+    };
+    const auto outcome = [&](const std::string& text) {
+        ChartData chart;
+        std::string message = LoadFailure(text, chart);
+        message.erase(std::remove(message.begin(), message.end(), ' '), message.end());
+        std::ostringstream out;
+        out << message << " | " << chart.XAxis().Minimum << ' ' << chart.YAxis().Minimum << ' '
+            << chart.YAxis().Span << " |";
+        for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+            for (const Point& point : PointsOf(chart, channel))
+                out << ' ' << channel << point;
+        return out.str();
+    };
+    const struct {
+        const char* header;
+        std::vector<const char*> rows;
+    } layouts[] = {
+        {Header,
+         {"1\t2\t3\t4", "-0.5\t-1e-3\t2.5E+2\t7", "0.000011574074074\t25.5\t0.000023148148148\t26",
+          "00012\t0.50\t1.\t2", "1\t2\t3\t4\t", "1\t2", "1\t2\t3", "1\t2\t\t", "\t\t3\t4",
+          "1\t2\t3\t4\t5", "1\tNull\t3\tnull", "+1\t2\t3\t4", ".5\t1\t2\t3", "1e-400\t-1e-400\t2\t3",
+          "1.79769313486232E308\t-1.79769313486232E308\t2\t3", "1e\t2\t3\t4", "1.5.5\t2\t3\t4",
+          "0x10\t1\t2\t3", "1e400\t2\t3\t4", "1\t2\t3\t1.8E308", "inf\t1\t2\t3", "1\tnan\t2\t3",
+          "-\t1\t2\t3", "1\t2\t3\t4x", "1\t2\t3\t-", "1\t2,5\t3\t4"}},
+        {"(X)\tLine1\tLine2\r\n", {"1\t2\t3", "1\t2", "1\t2\t3\t4", "1\t2\t3\t", "2\t1e\t3", "3\t4\tNull"}},
+    };
+    for (const auto& layout : layouts) {
+        for (const char* row : layout.rows) {
+            SCOPED_TRACE(row);
+            // Three rows for the three line ends, then one more plain row after them.
+            std::string plain = layout.header, padded = layout.header;
+            for (const char* end : {"\r\n", "\n", "\r"}) {
+                plain += row + std::string(end);
+                padded += withBlanks(row) + end;
+            }
+            plain += "9\t8\t7\t6\r\n";
+            padded += "9\t8\t7\t6\r\n";
+            EXPECT_EQ(outcome(plain), outcome(padded));
+        }
+    }
+}
+
+TEST_F(CurveFileTest, PlainRowsFollowTheDecimalSeparator) {
+    SetDecimalSeparator(',');
+    ChartData chart;
+    const std::string pointMessage = LoadFailure(std::string(Header) + "1.5\t2\t3\t4\r\n", chart);
+    const ChartData comma = LoadText(std::string(Header) + "1,5\t2\t3\t4\r\n");
+    SetDecimalSeparator('.');
+    EXPECT_NE(pointMessage.find(", line 2: '1.5' is not a valid floating point value"), std::string::npos)
+        << pointMessage;
+    EXPECT_EQ(PointsOf(comma, 0), (std::vector<Point>{{1.5, 2, false}}));
 }
 
 // Every X is read, also one whose Y is blank: a pair with an X that is no number fails the load.

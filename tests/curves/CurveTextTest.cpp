@@ -54,6 +54,47 @@ TEST(CurveText, TheSplitterCountsTheLinesItHandedOver) {
     EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4}));
 }
 
+// A reader that takes the lines starting with 'T' whose end it sees (never the rest of a line
+// begun in an earlier block): the lines, their numbers and
+// the text after them come out as without it, wherever the blocks end.
+TEST(CurveText, LinesTakenByTheReaderCountAndEndAsTheOthers) {
+    using namespace std::string_literals;
+    const std::string text = "a\r\nxT\r\nT1\r\nT2\nb\rT3\r\r\nT4\n\rT5"s;
+    const Lines expected = {"a", "xT", "T1", "T2", "b", "T3", "", "T4", "", "T5"};
+    for (std::size_t blockSize = 1; blockSize <= text.size(); ++blockSize) {
+        SCOPED_TRACE(blockSize);
+        LineSplitter splitter;
+        Lines lines;
+        std::vector<std::size_t> numbers;
+        std::size_t taken = 0;
+        const auto add = [&](std::string_view line) {
+            lines.emplace_back(line);
+            numbers.push_back(splitter.LineNumber());
+        };
+        const auto take = [&](const char* p, const char* end) -> const char* {
+            if (*p != 'T')
+                return nullptr;
+            const char* lineEnd = p;
+            while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
+                ++lineEnd;
+            if (lineEnd == end)
+                return nullptr;
+            lines.emplace_back(p, static_cast<std::size_t>(lineEnd - p));
+            numbers.push_back(splitter.LineNumber() + 1);
+            ++taken;
+            return lineEnd;
+        };
+        for (std::size_t at = 0; at < text.size(); at += blockSize)
+            splitter.Add(std::string_view(text).substr(at, blockSize), add, take);
+        splitter.Finish(add);
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(numbers, (std::vector<std::size_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        if (blockSize == text.size()) {
+            EXPECT_EQ(taken, 4u) << "every line whose end is in the block is offered";
+        }
+    }
+}
+
 TEST(CurveText, AZeroByteEndsTheText) {
     using namespace std::string_literals;
     EXPECT_EQ(AllLines("a\r\nb\0c\r\nd\r\n"s), (Lines{"a", "b"}));
