@@ -314,12 +314,14 @@ void TForm1::ArrangeAlignedControls(QWidget* client) {
 // wider, the label grows (away from the side it is aligned to) rather than cut it off.
 void TForm1::WidenLabelsToTheirText() {
     for (QLabel* label : findChildren<QLabel*>()) {
+        // Labels that a layout places size themselves (and are not measured here for nothing).
+        if (label->parentWidget()->layout() != nullptr)
+            continue;
         const int needed = label->fontMetrics().horizontalAdvance(label->text()) + label->margin() * 2 +
                            (qobject_cast<ShadowLabel*>(label) != nullptr ? 2 : 0);
         QRect place = label->geometry();
         const int extra = needed - place.width();
-        // Labels that a layout places size themselves.
-        if (extra <= 0 || label->parentWidget()->layout() != nullptr)
+        if (extra <= 0)
             continue;
         if (label->alignment().testFlag(Qt::AlignRight))
             place.setLeft(place.left() - extra);

@@ -32,7 +32,7 @@ const std::string& ChartData::ChannelTitle(int channel) const {
 int ChartData::AddPoint(int channel, double x, double y) {
     CheckChannel(channel);
     Channel& target = channels[channel];
-    if (!target.Points.empty() && x < target.Points.X(target.Points.size() - 1))
+    if (!target.Points.empty() && x < target.Points.BackX())
         target.XNeverDecreases = false;
     target.Points.push_back({x, y, false});
     FollowPoint(x, y);

@@ -14,6 +14,7 @@ void ChartPointStore::AddChunk() {
     auto chunk = std::unique_ptr<Chunk>(new Chunk);
     std::fill(std::begin(chunk->Nulls), std::end(chunk->Nulls), 0);
     chunks.push_back(std::move(chunk));
+    last = chunks.back().get();
 }
 
 void ChartPointStore::reserve(std::size_t points) {
@@ -23,5 +24,6 @@ void ChartPointStore::reserve(std::size_t points) {
 void ChartPointStore::clear() {
     chunks.clear();
     chunks.shrink_to_fit();
+    last = nullptr;
     count = 0;
 }

@@ -77,13 +77,15 @@ public:
     }
     void SetNull(std::size_t index, bool null);
 
+    // The last point's X, read without going through the chunk list.
+    double BackX() const { return last->X[(count - 1) % ChunkPoints]; }
+
     void push_back(const ChartPoint& point) {
         if (count == chunks.size() * ChunkPoints)
             AddChunk();
-        Chunk& chunk = ChunkOf(count);
         const std::size_t at = count % ChunkPoints;
-        chunk.X[at] = point.X;
-        chunk.Y[at] = point.Y;
+        last->X[at] = point.X;
+        last->Y[at] = point.Y;
         ++count;
         if (point.Null)
             SetNull(count - 1, true);
@@ -105,5 +107,6 @@ private:
     Chunk& ChunkOf(std::size_t index) { return *chunks[index / ChunkPoints]; }
 
     std::vector<std::unique_ptr<Chunk>> chunks;
+    Chunk* last = nullptr; // the chunk that takes the next point, which moves with the store
     std::size_t count = 0;
 };

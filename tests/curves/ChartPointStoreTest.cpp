@@ -53,6 +53,29 @@ TEST(ChartPointStore, ClearForgetsEverythingAndStartsAfresh) {
     EXPECT_EQ(store[0].Y, 6);
 }
 
+// A store moved into another (a reference run replaced, a loaded file taken over) goes on
+// appending to its own last chunk, within it and past its end.
+TEST(ChartPointStore, AMovedStoreGoesOnAppendingToItsOwnPoints) {
+    ChartPointStore moved = Filled(Chunk - 1);
+    ChartPointStore store;
+    store.push_back({-1, -1, false});
+    store = std::move(moved);
+    for (std::size_t i = Chunk - 1; i < Chunk + 2; ++i) {
+        store.push_back({double(i), 1000.0 + double(i), i % 7 == 0});
+        ASSERT_EQ(store.BackX(), double(i));
+    }
+    const ChartPointStore expected = Filled(Chunk + 2);
+    ASSERT_EQ(store.size(), expected.size());
+    for (std::size_t i = 0; i < store.size(); ++i) {
+        ASSERT_EQ(store[i].X, expected[i].X) << i;
+        ASSERT_EQ(store[i].Y, expected[i].Y) << i;
+        ASSERT_EQ(store[i].Null, expected[i].Null) << i;
+    }
+    store.clear();
+    store.push_back({7, 8, false});
+    EXPECT_EQ(store.BackX(), 7);
+}
+
 TEST(ChartPointStore, IteratesAndSearchesLikeAVector) {
     const ChartPointStore store = Filled(2 * Chunk + 10);
     std::size_t visited = 0;
