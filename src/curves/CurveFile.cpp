@@ -194,7 +194,9 @@ void LoadCurveFile(ChartData& chart, const std::string& path) {
         CurveLineReader reader(chart);
         LineSplitter lines;
         const auto addLine = [&reader](std::string_view line) { reader.Add(line); };
-        const auto takePlainRow = [&reader](const char* p, const char* end) { return reader.TakePlainRow(p, end); };
+        const auto takePlainRow = [&reader](const char* p, const char* end) {
+            return reader.TakePlainRow(p, end);
+        };
         try {
             ReadFileInBlocks(path,
                              [&](std::string_view block) { return lines.Add(block, addLine, takePlainRow); });
