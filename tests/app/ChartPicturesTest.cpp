@@ -10,6 +10,7 @@
 #include "profile/GridFile.h"
 #include "profile/GridModel.h"
 #include "profile/ProfileLayout.h"
+#include "support/SaveFailureCheck.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -91,12 +92,7 @@ TEST_F(ChartPicturesTest, AFileThatCannotBeCreatedIsReportedAndTheOldOneStays) {
     folder.Write("old.png", "kept");
     const std::string target = folder.File("sub.svg");
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(target)));
-    try {
-        SaveChartSvg(chart, target);
-        ADD_FAILURE() << "no error";
-    } catch (const EFileError& error) {
-        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target + ": Is a directory");
-    }
+    ExpectSaveCannotCreate([&] { SaveChartSvg(chart, target); }, target, "Is a directory");
     EXPECT_TRUE(QFileInfo(QString::fromStdString(target)).isDir());
     EXPECT_EQ(QDir(QString::fromStdString(folder.Path())).entryList(QDir::Files), QStringList{"old.png"});
 }

@@ -5,6 +5,7 @@
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
 #include "support/FileBytes.h"
+#include "support/SaveFailureCheck.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -171,17 +172,8 @@ TEST_F(CsvFile, SaveWritesTheCsvBytes) {
 TEST_F(CsvFile, AFileThatCannotBeCreatedIsReportedAndTheOldOneStays) {
     const auto target = (folder / "sub.csv").string();
     fs::create_directory(target);
-    try {
-        SaveCsvFile(Loaded("CurveThreeSeconds.Ps"), target);
-        ADD_FAILURE() << "no error";
-    } catch (const EFileError& error) {
-#ifdef _WIN32 // the system's words differ; that they follow is what counts
-        EXPECT_EQ(error.Message().rfind("Error Saving Data - Cannot create file " + target + ": ", 0), 0u)
-            << error.Message();
-#else
-        EXPECT_EQ(error.Message(), "Error Saving Data - Cannot create file " + target + ": Is a directory");
-#endif
-    }
+    ExpectSaveCannotCreate([&] { SaveCsvFile(Loaded("CurveThreeSeconds.Ps"), target); }, target,
+                           "Is a directory");
     EXPECT_TRUE(fs::is_directory(target));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

@@ -6,6 +6,7 @@
 #include "curves/ChartData.h"
 #include "support/AsNobody.h"
 #include "support/FileBytes.h"
+#include "support/SaveFailureCheck.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -544,19 +545,7 @@ TEST_F(SavedFile, AFailedWriteLeavesTheOldFileByteForByte) {
 TEST_F(SavedFile, ATargetThatIsAFolderCannotBeCreated) {
     const auto folderTarget = (folder / "sub.Ps").string();
     fs::create_directory(folderTarget);
-    try {
-        SaveCurveFile(big, folderTarget);
-        ADD_FAILURE() << "no error";
-    } catch (const EFileError& error) {
-#ifdef _WIN32 // the system's words differ; that they follow is what counts
-        EXPECT_EQ(error.Message().rfind("Error Saving Data - Cannot create file " + folderTarget + ": ", 0),
-                  0u)
-            << error.Message();
-#else
-        EXPECT_EQ(error.Message(),
-                  "Error Saving Data - Cannot create file " + folderTarget + ": Is a directory");
-#endif
-    }
+    ExpectSaveCannotCreate([&] { SaveCurveFile(big, folderTarget); }, folderTarget, "Is a directory");
     EXPECT_TRUE(fs::is_directory(folderTarget));
     EXPECT_EQ(Leftovers(), std::vector<std::string>{"sub.Ps"});
 }
@@ -590,18 +579,7 @@ TEST_F(SavedFile, AReadOnlyFolderLeavesTheOldFile) {
 
 TEST_F(CurveFileTest, AMissingFolderCannotBeCreated) {
     const auto path = (folder / "no-such-folder" / "x.Ps").string();
-    try {
-        SaveCurveFile(ChartData(), path);
-        ADD_FAILURE() << "no error";
-    } catch (const EFileError& error) {
-#ifdef _WIN32 // the system's words differ; that they follow is what counts
-        EXPECT_EQ(error.Message().rfind("Error Saving Data - Cannot create file " + path + ": ", 0), 0u)
-            << error.Message();
-#else
-        EXPECT_EQ(error.Message(),
-                  "Error Saving Data - Cannot create file " + path + ": No such file or directory");
-#endif
-    }
+    ExpectSaveCannotCreate([&] { SaveCurveFile(ChartData(), path); }, path, "No such file or directory");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "base/Exception.h"
 #include "meter/CommPort.h"
+#include "support/LateReplyCheck.h"
 #include "support/MeterSim.h"
 
 #include <gtest/gtest.h>
@@ -256,20 +257,8 @@ TEST_F(ProtocolSim, DataReplyCutShortFailsAndKeepsTheValue) {
 }
 
 TEST_F(ProtocolSim, ALateReplyIsNeverTakenByTheNextPoll) {
-    // Each reply comes 150 ms late: after its own poll's 100 ms wait, within the next one's,
-    // whose identifier it does not carry.
     Connect({"--reply-delay", "150"});
-    std::int32_t pv1 = -5;
-    EXPECT_FALSE(port.ReadPv1(pv1, MeterAddress));
-    EXPECT_EQ(pv1, -5);
-
-    std::int32_t state = -5;
-    EXPECT_FALSE(port.ReadRunState(state, MeterAddress)) << "line 1's temperature is no run state";
-    EXPECT_EQ(state, -5);
-
-    std::int32_t pv2 = -5;
-    EXPECT_FALSE(port.ReadPv2(pv2, MeterAddress)) << "the stopped run state is no temperature";
-    EXPECT_EQ(pv2, -5);
+    ExpectNoPollTakesALateReply(port);
 }
 
 TEST_F(ProtocolSim, FormattingErrorSendsNothing) {
