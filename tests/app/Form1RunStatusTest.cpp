@@ -25,6 +25,9 @@ protected:
         meter = std::make_unique<MeterSim>(std::vector<std::string>{"--speed", "20"});
         form = ShowWindowWithCom1(folder, meter->Path());
         ASSERT_TRUE(form->Meter->PortOpen());
+        // The test counts the seconds itself; the timer's own second never falls due, even
+        // when a tick takes long (under the sanitizers).
+        form->tmrData->setInterval(24 * 3600 * 1000);
     }
 
     QString State() const { return form->stbStatus->State->text(); }
