@@ -34,6 +34,9 @@ protected:
         meter = std::make_unique<MeterSim>(meterArgs);
         form = ShowWindowWithCom1(folder, meter->Path());
         ASSERT_TRUE(form->Meter->PortOpen());
+        // The tests count the seconds themselves; the timer's own second never falls due, even
+        // when a tick takes long (unanswered polls, the sanitizers).
+        form->tmrData->setInterval(24 * 3600 * 1000);
     }
 
     // A profile that the meter finishes at once: a step to 30 ℃, no hold, then the end mark.
