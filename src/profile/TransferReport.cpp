@@ -11,7 +11,7 @@ std::string NameColumns(std::vector<int> columns) {
     std::string names;
     int segment = 0;
     for (const int column : columns) {
-        const int thisSegment = (column - 1) / 3 + 1;
+        const int thisSegment = SegmentOfColumn(column);
         if (thisSegment != segment) {
             if (segment != 0)
                 names += "), ";
@@ -20,7 +20,7 @@ std::string NameColumns(std::vector<int> columns) {
         } else {
             names += ", ";
         }
-        names += kinds[(column - 1) % 3];
+        names += kinds[static_cast<int>(ValueKindOfColumn(column))];
     }
     return names + ")";
 }
@@ -29,7 +29,7 @@ std::string MissingText(const char* verb, const std::vector<int>& columns) {
     if (columns.empty())
         return {};
     return std::string("The meter did not ") + verb + " " + std::to_string(columns.size()) + " of the " +
-           std::to_string(TransferValueCount) + " values: " + NameColumns(columns) + ".";
+           std::to_string(TransferStepCount) + " values: " + NameColumns(columns) + ".";
 }
 
 } // namespace
@@ -39,7 +39,7 @@ std::string DownloadRefusalText(const std::vector<int>& refusedColumns) {
 }
 
 std::string UploadMissingText(const std::vector<int>& missingColumns) {
-    if (missingColumns.size() == static_cast<std::size_t>(TransferValueCount))
+    if (missingColumns.size() == static_cast<std::size_t>(TransferStepCount))
         return "The meter did not answer";
     return MissingText("send", missingColumns);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "profile/ProfileColumns.h"
+
 #include <string>
 #include <vector>
 
 // What a profile transfer reports when values did not go through. Values are named by their
-// table column: 3k+1, 3k+2 and 3k+3 are the rate, level and time of segment k+1 (1 to 8).
+// table column (ProfileColumns.h), columns 1 to 24.
 // Both texts are empty when nothing is missing.
 
 // A download whose selects the meter refused or left unanswered:
@@ -15,5 +17,5 @@ std::string DownloadRefusalText(const std::vector<int>& refusedColumns);
 // otherwise "The meter did not send 2 of the 24 values: segment 4 (rate, time)."
 std::string UploadMissingText(const std::vector<int>& missingColumns);
 
-// The number of values a transfer moves: three for each of the meter's eight segments.
-constexpr int TransferValueCount = 24;
+// The window still counts a transfer's values by this name.
+constexpr int TransferValueCount = TransferStepCount;
