@@ -2,13 +2,12 @@
 
 #include "base/NumberText.h"
 #include "profile/GridModel.h"
+#include "profile/ProfileColumns.h"
 
 #include <cmath>
 #include <optional>
 
 namespace {
-
-constexpr int SegmentCount = 8;
 
 // The cell as the grid shows it (and a download sends it), read as a number.
 std::optional<double> CellNumber(const GridModel& grid, int col, int row) {
@@ -28,10 +27,10 @@ std::vector<SetPoint> ProfileSetPoints(const GridModel& grid, int row, double st
         return curve;
     double seconds = 0;
     double temperature = startTemperature;
-    for (int segment = 0; segment < SegmentCount; ++segment) {
-        const std::optional<double> rate = CellNumber(grid, 3 * segment + 1, row);
-        const std::optional<double> level = CellNumber(grid, 3 * segment + 2, row);
-        const std::optional<double> minutes = CellNumber(grid, 3 * segment + 3, row);
+    for (int segment = 1; segment <= SegmentCount; ++segment) {
+        const std::optional<double> rate = CellNumber(grid, RateColumn(segment), row);
+        const std::optional<double> level = CellNumber(grid, LevelColumn(segment), row);
+        const std::optional<double> minutes = CellNumber(grid, TimeColumn(segment), row);
         if (!rate || *rate < 0 || !level || !minutes || *minutes < 0)
             break;
         if (*rate > 0)
