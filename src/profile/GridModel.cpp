@@ -2,7 +2,7 @@
 
 #include "base/Exception.h"
 #include "base/NumberText.h"
-#include "profile/DisplayFormat.h"
+#include "profile/CellText.h"
 
 #include <string>
 
@@ -238,44 +238,11 @@ std::string GridModel::CellFormat(int col, int row) const {
 }
 
 std::string GridModel::DisplayText(int col, int row) const {
-    const CellValue& value = Cell(col, row);
-    switch (value.Type()) {
-    case CellType::Empty:
-        return {};
-    case CellType::Text:
-    case CellType::WideText:
-        return value.AsText();
-    case CellType::UInt32:
-        return std::to_string(value.AsInteger());
-    case CellType::Boolean:
-        return value.AsBoolean() ? "True" : "False";
-    default:
-        break;
-    }
-    const std::string format = CellFormat(col, row);
-    if (format.empty() || format == "@")
-        return EditText(col, row);
-    return FormatDisplayNumber(value.AsDouble(), format);
+    return CellDisplayText(Cell(col, row), CellFormat(col, row));
 }
 
 std::string GridModel::EditText(int col, int row) const {
-    const CellValue& value = Cell(col, row);
-    switch (value.Type()) {
-    case CellType::Empty:
-        return {};
-    case CellType::Text:
-    case CellType::WideText:
-        return value.AsText();
-    case CellType::Int16:
-    case CellType::Int32:
-    case CellType::UInt32:
-    case CellType::Byte:
-        return std::to_string(value.AsInteger());
-    case CellType::Boolean:
-        return value.AsBoolean() ? "True" : "False";
-    default:
-        return FloatToText(value.AsDouble());
-    }
+    return CellEditText(Cell(col, row));
 }
 
 int GridModel::ColWidth(int col) const {
