@@ -14,6 +14,8 @@ template <typename Operation> void WithErrorPrefix(const std::string& prefix, Op
         throw EFileError(prefix + error.Message());
     } catch (const EConvertError& error) {
         throw EConvertError(prefix + error.Message());
+    } catch (const ERangeError& error) {
+        throw ERangeError(prefix + error.Message());
     } catch (const Exception& error) {
         throw Exception(prefix + error.Message());
     } catch (const std::bad_alloc&) {
