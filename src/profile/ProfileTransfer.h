@@ -1,0 +1,38 @@
+#pragma once
+
+#include "profile/CellValue.h"
+#include "profile/GridModel.h"
+#include "profile/ProfileColumns.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One exchange of a profile transfer: step 1 to 24 is table column 1 to 24.
+struct TransferStep {
+    int Column;
+    std::uint8_t Segment; // 1 to 8
+    SegmentValueKind Kind;
+    // A download's text for the segment write of its kind, which formats it into the select's data
+    // characters; empty for an upload.
+    std::string Data;
+};
+
+// The 24 polls of an upload, segment by segment: rate, level, time.
+std::vector<TransferStep> UploadSteps();
+
+// What a polled value becomes in the table: a rate, which the meter holds in hundredths of ℃/min,
+// a single (the product formed in extended precision); a level or a time an unsigned 32-bit
+// integer (a negative value wraps round).
+CellValue CellFromMeter(SegmentValueKind kind, std::int32_t value);
+
+// The 24 selects of a download of the row, in the upload's order. A number cell's text is its value
+// with two decimals for a rate and none for a level or a time, rounded half away from zero on its
+// 15-digit form, whatever format the table shows it with; but an unsigned 32-bit integer (what an
+// upload leaves in a level or a time) goes as its digits and a boolean as "True" or "False", as the
+// table shows them. A text goes as it stands, an empty cell as the empty text. Every text is
+// formatted before this returns, so that a cell the meter cannot take stops the download before
+// anything is sent: EConvertError for a text that is no number, ERangeError for a rate text too
+// short for its field or a negative level or time, each message starting with the cell's column
+// name and row ("Rap-r5 in row 1: ").
+std::vector<TransferStep> DownloadSteps(const GridModel& grid, int row);
