@@ -4,6 +4,8 @@
 #include "meter/MeterFrames.h"
 #include "profile/CellText.h"
 
+#include <utility>
+
 namespace {
 
 TransferStep StepOfColumn(int column, std::string data = {}) {
