@@ -1,6 +1,6 @@
 // Chart redraw speed with a million points per channel: the whole curve in view, and a
 // long recording scrolled to its last minutes.
-#include "app/ChartView.h"
+#include "app/chart/ChartView.h"
 #include "support/RatioReport.h"
 
 #include <qwt_plot_renderer.h>

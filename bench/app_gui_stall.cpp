@@ -1,10 +1,10 @@
 // The GUI thread's longest stall while the window records from the simulated meter and while it
 // uploads a profile (goal: below 20 ms). Every exchange waits 70 to 150 ms for the meter, on the
 // meter's own thread; what the window's thread still does per result is what is measured here.
-#include "app/ChartView.h"
-#include "app/Form1.h"
-#include "app/GridView.h"
-#include "app/MeterWorker.h"
+#include "app/chart/ChartView.h"
+#include "app/window/Form1.h"
+#include "app/grid/GridView.h"
+#include "app/meter/MeterLink.h"
 #include "curves/ChartData.h"
 #include "support/GuiStallWatch.h"
 #include "support/MeterSim.h"
@@ -63,14 +63,14 @@ void BM_GuiStallWhileRecording(benchmark::State& state) {
     TForm1& form = *session.form;
     for (auto _ : state) {
         GuiStallWatch watch;
-        form.btnRun->click();
-        if (!RunUntil([&] { return form.iPlot1->Data().PointCount(1) >= 3; })) {
+        Find<QToolButton>(form, "btnRun")->click();
+        if (!RunUntil([&] { return Find<ChartView>(form, "iPlot1")->Data().PointCount(1) >= 3; })) {
             state.SkipWithError("the recording did not plot three ticks");
             return;
         }
         Report(state, watch);
-        form.btnRun->click();
-        RunUntil([&] { return !form.Meter->Busy() && form.btnUpLoad->isEnabled(); });
+        Find<QToolButton>(form, "btnRun")->click();
+        RunUntil([&] { return !form.Meter().Busy() && Find<QPushButton>(form, "btnUpLoad")->isEnabled(); });
     }
 }
 
@@ -79,8 +79,8 @@ void BM_GuiStallWhileUploading(benchmark::State& state) {
     TForm1& form = *session.form;
     for (auto _ : state) {
         GuiStallWatch watch;
-        form.btnUpLoad->click();
-        if (!RunUntil([&] { return !form.Meter->Busy(); })) {
+        Find<QPushButton>(form, "btnUpLoad")->click();
+        if (!RunUntil([&] { return !form.Meter().Busy(); })) {
             state.SkipWithError("the upload did not end");
             return;
         }

@@ -2,7 +2,7 @@
 // given) or, with "bare", a bare QwtPlot window of the same size, and prints "painted" once
 // its first frame is painted, then quits. The benchmark times the process from its start
 // to that line.
-#include "app/Form1.h"
+#include "app/window/Form1.h"
 #include "base/FormatSettings.h"
 
 #include <qwt_plot.h>

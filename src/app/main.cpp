@@ -1,7 +1,7 @@
-#include "app/AnalyzeMode.h"
-#include "app/AppFiles.h"
-#include "app/Application.h"
-#include "app/ExportCommand.h"
+#include "app/cli/AnalyzeMode.h"
+#include "app/window/AppFiles.h"
+#include "app/window/Application.h"
+#include "app/cli/ExportCommand.h"
 
 #include "base/FormatSettings.h"
 

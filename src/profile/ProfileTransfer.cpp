@@ -8,9 +8,9 @@
 
 namespace {
 
-TransferStep StepOfColumn(int column, std::string data = {}) {
+TransferStep StepOfColumn(int column, TransferDirection direction, std::string data = {}) {
     return {column, static_cast<std::uint8_t>(SegmentOfColumn(column)), ValueKindOfColumn(column),
-            std::move(data)};
+            std::move(data), direction};
 }
 
 // The meter holds a rate in hundredths and a level or a time in whole units, so a number goes out
@@ -33,7 +33,7 @@ void CheckMeterCanTake(const std::string& text, SegmentValueKind kind) {
 std::vector<TransferStep> UploadSteps() {
     std::vector<TransferStep> steps;
     for (int column = 1; column <= TransferStepCount; ++column)
-        steps.push_back(StepOfColumn(column));
+        steps.push_back(StepOfColumn(column, TransferDirection::FromMeter));
     return steps;
 }
 
@@ -50,7 +50,7 @@ std::vector<TransferStep> DownloadSteps(const GridModel& grid, int row) {
         WithErrorPrefix(SegmentColumnName(column) + " in row " + std::to_string(row) + ": ", [&] {
             std::string text = CellDisplayText(grid.Cell(column, row), MeterNumberFormat(kind));
             CheckMeterCanTake(text, kind);
-            steps.push_back(StepOfColumn(column, std::move(text)));
+            steps.push_back(StepOfColumn(column, TransferDirection::ToMeter, std::move(text)));
         });
     }
     return steps;

@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+// Which way a transfer moves the profile: polls from the meter into the table (Meter To PC), or
+// selects from the table into the meter (Data To Meter).
+enum class TransferDirection { FromMeter, ToMeter };
+
 // One exchange of a profile transfer: step 1 to 24 is table column 1 to 24.
 struct TransferStep {
-    int Column;
-    std::uint8_t Segment; // 1 to 8
-    SegmentValueKind Kind;
+    int Column = 0;
+    std::uint8_t Segment = 0; // 1 to 8
+    SegmentValueKind Kind = SegmentValueKind::Rate;
     // A download's text for the segment write of its kind, which formats it into the select's data
     // characters; empty for an upload.
     std::string Data;
+    TransferDirection Direction = TransferDirection::FromMeter;
 };
 
 // The 24 polls of an upload, segment by segment: rate, level, time.

@@ -17,5 +17,3 @@ std::string DownloadRefusalText(const std::vector<int>& refusedColumns);
 // otherwise "The meter did not send 2 of the 24 values: segment 4 (rate, time)."
 std::string UploadMissingText(const std::vector<int>& missingColumns);
 
-// The window still counts a transfer's values by this name.
-constexpr int TransferValueCount = TransferStepCount;

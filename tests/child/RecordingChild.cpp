@@ -2,8 +2,8 @@
 // it starts on the program's files in the folder given, presses Run and records until it is
 // ended, writing "tick <seconds>" to standard output once each tick is recorded.
 
-#include "app/Form1.h"
-#include "app/MeterWorker.h"
+#include "app/window/Form1.h"
+#include "app/meter/MeterLink.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,17 +25,17 @@ int main(int argc, char* argv[]) {
     double reported = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&form, &reported] {
-        if (form.Meter->Busy() || form.ElapsedSeconds <= reported)
+        if (form.Meter().Busy() || form.Session().ElapsedSeconds <= reported)
             return;
-        reported = form.ElapsedSeconds;
+        reported = form.Session().ElapsedSeconds;
         std::printf("tick %.0f\n", reported);
         std::fflush(stdout);
     });
     watch.start(5);
-    form.btnRun->click();
-    while (form.Meter->Busy())
+    Find<QToolButton>(form, "btnRun")->click();
+    while (form.Meter().Busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!form.tmrData->isActive()) {
+    if (!Find<QTimer>(form, "tmrData")->isActive()) {
         std::fprintf(stderr, "recording_child: the recording did not start\n");
         return 1;
     }

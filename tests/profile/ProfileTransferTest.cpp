@@ -59,6 +59,7 @@ TEST(ProfileTransfer, UploadPollsEachSegmentsRateLevelAndTimeInColumnOrder) {
         EXPECT_EQ(steps[i].Segment, i / 3 + 1);
         EXPECT_EQ(steps[i].Kind, kinds[i % 3]);
         EXPECT_EQ(steps[i].Data, "");
+        EXPECT_EQ(steps[i].Direction, TransferDirection::FromMeter);
     }
     EXPECT_EQ(steps[12].Segment, 5);
     EXPECT_EQ(steps[23].Segment, 8);
@@ -244,6 +245,7 @@ TEST(ProfileTransfer, DownloadSelectsEachSegmentsRateLevelAndTimeInColumnOrder) 
     std::vector<std::string> selects;
     for (const TransferStep& step : DownloadSteps(grid, 1)) {
         EXPECT_EQ(step.Column, static_cast<int>(selects.size()) + 1);
+        EXPECT_EQ(step.Direction, TransferDirection::ToMeter);
         const char identifier = "rlt"[static_cast<int>(step.Kind)];
         selects.push_back(identifier + std::to_string(step.Segment) + " " + FrameData(step.Kind, step.Data));
     }

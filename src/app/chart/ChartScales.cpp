@@ -1,0 +1,90 @@
+#include "app/chart/ChartScales.h"
+
+#include <qwt_text.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double SecondsPerDay = 86400;
+
+QString TwoDigits(long long value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString TimeText(double days, const QString& format) {
+    if (!std::isfinite(days))
+        return QString();
+    // Rounded to whole milliseconds first, then cut to whole seconds.
+    const double dayFraction = std::fabs(days - std::trunc(days));
+    const long long milliseconds = std::llround(dayFraction * SecondsPerDay * 1000) % 86400000;
+    const long long seconds = milliseconds / 1000;
+    QString text = format;
+    text.replace(QLatin1String("hh"), TwoDigits(seconds / 3600));
+    text.replace(QLatin1String("nn"), TwoDigits(seconds / 60 % 60));
+    text.replace(QLatin1String("ss"), TwoDigits(seconds % 60));
+    return text;
+}
+
+QString TemperatureText(double degrees) {
+    // Beyond what a whole number of 64 bits holds only an exponent form is sensible.
+    if (!std::isfinite(degrees) || std::fabs(degrees) >= 1e18)
+        return QString::number(degrees, 'g', 3);
+    return QString::number(std::llround(degrees));
+}
+
+TimeScaleDraw::TimeScaleDraw(const QString& format) : format(format) {}
+
+void TimeScaleDraw::SetFormat(const QString& newFormat) {
+    format = newFormat;
+    invalidateCache();
+}
+
+QwtText TimeScaleDraw::label(double days) const {
+    return TimeText(days, format);
+}
+
+QwtText TemperatureScaleDraw::label(double degrees) const {
+    return TemperatureText(degrees);
+}
+
+QwtScaleDiv TimeScaleEngine::divideScale(double x1, double x2, int maxMajorSteps, int maxMinorSteps,
+                                         double stepSize) const {
+    static const double stepsInSeconds[] = {1,    2,    5,     10,    15,    20,    30,
+                                            60,   120,  300,   600,   900,   1200,  1800,
+                                            3600, 7200, 18000, 36000, 54000, 72000, 86400};
+    const double spanSeconds = std::fabs(x2 - x1) * SecondsPerDay;
+    if (stepSize == 0.0 && maxMajorSteps > 0 && std::isfinite(spanSeconds)) {
+        for (const double step : stepsInSeconds) {
+            if (spanSeconds / step <= maxMajorSteps) {
+                stepSize = step / SecondsPerDay;
+                break;
+            }
+        }
+    }
+    return QwtLinearScaleEngine::divideScale(x1, x2, maxMajorSteps, maxMinorSteps, stepSize);
+}
+
+QwtScaleDiv TemperatureScaleEngine::divideScale(double x1, double x2, int maxMajorSteps, int maxMinorSteps,
+                                                double stepSize) const {
+    QwtScaleDiv division = QwtLinearScaleEngine::divideScale(x1, x2, maxMajorSteps, maxMinorSteps, stepSize);
+    const QList<double> majors = division.ticks(QwtScaleDiv::MajorTick);
+    if (maxMinorSteps < 1 || majors.size() < 2 || !division.ticks(QwtScaleDiv::MinorTick).isEmpty() ||
+        !division.ticks(QwtScaleDiv::MediumTick).isEmpty())
+        return division;
+    const double step = majors[1] - majors[0];
+    // Where the halves cannot be told apart from the majors (extreme values), there are none.
+    if (!(step > 0) || majors.first() - step == majors.first() || majors.size() > 1000)
+        return division;
+    QList<double> minors;
+    // Also the halves before the first and after the last major tick, where they lie on the axis.
+    for (double major = majors.first() - step; major <= majors.last(); major += step) {
+        const double half = major + step / 2;
+        if (division.contains(half))
+            minors.append(half);
+    }
+    division.setTicks(QwtScaleDiv::MinorTick, minors);
+    return division;
+}

@@ -1,0 +1,190 @@
+#include "app/chart/RunReportPdf.h"
+
+#include "app/chart/ChartCursor.h"
+#include "app/chart/ChartPictures.h"
+#include "app/chart/ChartView.h"
+#include "app/window/ErrorBox.h"
+#include "app/chart/FileBytes.h"
+#include "base/ErrorPrefix.h"
+#include "base/Exception.h"
+#include "base/FileNameText.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+constexpr double PageMarginMm = 12;
+constexpr double HeaderPoints = 11;
+constexpr double TablePoints = 8;
+// Blank space between the header, the chart and the tables, in text lines.
+constexpr double GapLines = 0.8;
+
+LocalDateTime LocalDateTimeOf(const QDateTime& time) {
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return {date.year(), date.month(), date.day(), clock.hour(), clock.minute(), clock.second()};
+}
+
+std::string RunTimeOf(const std::string& curveFile) {
+    if (const auto start = ArchiveRunStart(curveFile))
+        return DateTimeText(*start);
+    const QFileInfo file(QString::fromStdString(curveFile));
+    if (!curveFile.empty() && file.exists())
+        return DateTimeText(LocalDateTimeOf(file.lastModified()));
+    return DateTimeText(LocalDateTimeOf(QDateTime::currentDateTime()));
+}
+
+QFont FontOf(double points, bool bold) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    // No ligatures: the report's words are copied out of the PDF as they were written.
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The height of a table: its caption and its rows, one line each.
+double TableHeight(const ReportTable& table, double line) {
+    return line * double(table.Rows.size() + 1);
+}
+
+// The width each column's texts ask for (the head row is bold); the last column widens so
+// that the caption fits above the table.
+std::vector<double> ColumnWidths(const ReportTable& table, QPaintDevice* device, double padding) {
+    const QFontMetricsF plain(FontOf(TablePoints, false), device);
+    const QFontMetricsF bold(FontOf(TablePoints, true), device);
+    std::vector<double> widths;
+    for (std::size_t r = 0; r < table.Rows.size(); ++r)
+        for (std::size_t c = 0; c < table.Rows[r].size(); ++c) {
+            widths.resize(std::max(widths.size(), c + 1), 0.0);
+            const double text = (r == 0 ? bold : plain).horizontalAdvance(Text(table.Rows[r][c]));
+            widths[c] = std::max(widths[c], text + 2 * padding);
+        }
+    if (widths.empty())
+        widths.push_back(0.0);
+    const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+    widths.back() += std::max(0.0, bold.horizontalAdvance(Text(table.Caption)) - total);
+    return widths;
+}
+
+// The caption above a grid of cells; the row heads left-aligned, the rest centred.
+void DrawTable(QPainter& painter, const QPointF& topLeft, const std::vector<double>& widths,
+               const ReportTable& table, double line, double padding) {
+    const double width = std::accumulate(widths.begin(), widths.end(), 0.0);
+    painter.setFont(FontOf(TablePoints, true));
+    painter.drawText(QRectF(topLeft.x(), topLeft.y(), width, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     Text(table.Caption));
+    for (std::size_t r = 0; r < table.Rows.size(); ++r) {
+        painter.setFont(FontOf(TablePoints, r == 0));
+        const double top = topLeft.y() + line * double(r + 1);
+        double left = topLeft.x();
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const QRectF cell(left, top, widths[c], line);
+            painter.drawRect(cell);
+            if (c < table.Rows[r].size())
+                painter.drawText(cell.adjusted(padding, 0, -padding, 0),
+                                 (c == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                                 Text(table.Rows[r][c]));
+            left += widths[c];
+        }
+    }
+}
+
+void DrawReport(QPainter& painter, const QRectF& page, ChartView& chart, const RunReport& report) {
+    painter.setFont(FontOf(HeaderPoints, true));
+    const double headerLine = painter.fontMetrics().height() * 1.4;
+    painter.drawText(QRectF(page.left(), page.top(), page.width(), headerLine),
+                     Qt::AlignLeft | Qt::AlignVCenter, Text(ReportHeaderLine(report)));
+
+    painter.setFont(FontOf(TablePoints, false));
+    const double tableLine = painter.fontMetrics().height() * 1.5;
+    const double padding = tableLine * 0.3;
+    const double gap = headerLine * GapLines;
+    double tablesHeight = 0;
+    double tablesWidth = gap * double(report.Tables.size() > 0 ? report.Tables.size() - 1 : 0);
+    std::vector<std::vector<double>> widths;
+    for (const ReportTable& table : report.Tables) {
+        tablesHeight = std::max(tablesHeight, TableHeight(table, tableLine));
+        widths.push_back(ColumnWidths(table, painter.device(), padding));
+        tablesWidth += std::accumulate(widths.back().begin(), widths.back().end(), 0.0);
+    }
+    const double chartTop = page.top() + headerLine + gap;
+    const double chartBottom = page.bottom() - (tablesHeight > 0 ? tablesHeight + gap : 0);
+
+    // The chart as it is shown, scaled to the free space with its proportions kept.
+    const QSizeF onScreen = chart.size();
+    if (onScreen.isEmpty())
+        throw Exception("The chart has no size to draw");
+    const QSizeF fitted = onScreen.scaled(page.width(), chartBottom - chartTop, Qt::KeepAspectRatio);
+    {
+        const ChartCursor::Hidden noCursor(chart.Cursor());
+        RenderChart(chart, painter, QRectF(QPointF(page.left(), chartTop), fitted), onScreen);
+    }
+
+    // The tables side by side, each as wide as its texts ask, narrowed together when the
+    // page is too narrow for them.
+    const double scale = tablesWidth > page.width() ? page.width() / tablesWidth : 1.0;
+    double left = page.left();
+    painter.setPen(QPen(Qt::black, 0));
+    for (std::size_t t = 0; t < report.Tables.size(); ++t) {
+        for (double& width : widths[t])
+            width *= scale;
+        DrawTable(painter, QPointF(left, page.bottom() - tablesHeight), widths[t], report.Tables[t],
+                  tableLine, padding * scale);
+        left += std::accumulate(widths[t].begin(), widths[t].end(), 0.0) + gap * scale;
+    }
+}
+
+} // namespace
+
+RunReport RunReportOf(const std::string& curveFile, const CurveAnalysis& analysis, const GridModel* grid,
+                      int row) {
+    RunReport report;
+    report.ProgramName = ApplicationTitle.toStdString();
+    report.RunTime = RunTimeOf(curveFile);
+    report.CurveFileName = std::string(FileNameOf(curveFile));
+    report.Tables.push_back(AnalysisReportTable(analysis));
+    if (grid != nullptr) {
+        report.ProfileName = ProfileName(*grid, row);
+        if (auto profile = ProfileSegmentsTable(*grid, row))
+            report.Tables.push_back(std::move(*profile));
+    }
+    return report;
+}
+
+QByteArray RunReportPdf(ChartView& chart, const RunReport& report) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(QPageLayout::Landscape);
+    writer.setPageMargins(QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm),
+                          QPageLayout::Millimeter);
+    writer.setTitle(Text(ReportHeaderLine(report)));
+    writer.setCreator(Text(report.ProgramName));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw Exception("Cannot start the PDF report");
+    DrawReport(painter, QRectF(0, 0, writer.width(), writer.height()), chart, report);
+    if (!painter.end())
+        throw Exception("Cannot finish the PDF report");
+    return bytes;
+}
+
+void SaveRunReportPdf(ChartView& chart, const RunReport& report, const std::string& path) {
+    WithErrorPrefix("Error Saving Data - ", [&] { ReplaceFileBytes(path, RunReportPdf(chart, report)); });
+}

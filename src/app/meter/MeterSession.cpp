@@ -1,0 +1,193 @@
+#include "app/meter/MeterSession.h"
+
+#include "app/window/ErrorBox.h"
+#include "base/IniFile.h"
+#include "meter/MeterTick.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// The [Ports] section names the device behind each "COM<n>" (the program never writes it); it is
+// read again for every opening, so that a changed mapping is found by the next retry.
+MeterConnection::DeviceMapSource PortMapOf(std::string settingsFile) {
+    return [settingsFile = std::move(settingsFile)] {
+        std::map<std::string, std::string> devices;
+        for (const auto& [name, device] : IniFile(settingsFile).ReadSection("Ports"))
+            devices[name] = device;
+        return devices;
+    };
+}
+
+using SegmentPoll = bool (TCommPort::*)(std::int32_t&, std::uint8_t, std::uint8_t);
+using SegmentWrite = bool (TCommPort::*)(const std::string&, std::uint8_t, std::uint8_t);
+
+SegmentPoll PollOf(SegmentValueKind kind) {
+    switch (kind) {
+    case SegmentValueKind::Rate:
+        return &TCommPort::ReadSegmentRate;
+    case SegmentValueKind::Level:
+        return &TCommPort::ReadSegmentLevel;
+    case SegmentValueKind::Time:
+        break;
+    }
+    return &TCommPort::ReadSegmentTime;
+}
+
+SegmentWrite WriteOf(SegmentValueKind kind) {
+    switch (kind) {
+    case SegmentValueKind::Rate:
+        return &TCommPort::WriteSegmentRate;
+    case SegmentValueKind::Level:
+        return &TCommPort::WriteSegmentLevel;
+    case SegmentValueKind::Time:
+        break;
+    }
+    return &TCommPort::WriteSegmentTime;
+}
+
+// The exchange of one step: a poll's value, a select's acknowledgement as 0, or nothing.
+std::optional<std::int32_t> Exchange(TCommPort& port, const TransferStep& step) {
+    if (step.Direction == TransferDirection::FromMeter) {
+        std::int32_t value = 0;
+        if (!(port.*PollOf(step.Kind))(value, MeterAddress, step.Segment))
+            return std::nullopt;
+        return value;
+    }
+    if (!(port.*WriteOf(step.Kind))(step.Data, MeterAddress, step.Segment))
+        return std::nullopt;
+    return 0;
+}
+
+} // namespace
+
+MeterSession::MeterSession(SessionSetup setup)
+    : connection(port, "COM1", PortMapOf(setup.SettingsFile)),
+      archive(std::make_unique<ArchiveWriter>(
+          setup.ArchiveFolder, [this] { emit ArchiveChanged(archive->Facts()); }, std::move(setup.Disk))) {}
+
+// The archive's thread ends (with everything written) while the session can still hear from it;
+// the port is closed on this thread, where it was used.
+MeterSession::~MeterSession() {
+    archive.reset();
+    try {
+        port.Close();
+    } catch (const ECommError&) {
+    }
+}
+
+SessionFacts MeterSession::Facts() const {
+    SessionFacts facts;
+    facts.Port = {connection.PortName(), connection.Device(), connection.Connected(), connection.Failure()};
+    facts.Phase = recording.Phase();
+    facts.ElapsedSeconds = recording.ElapsedSeconds();
+    facts.TailTicksLeft = recording.TailTicksLeft();
+    facts.Archive = archive->Facts();
+    return facts;
+}
+
+std::string MeterSession::LosePort(const ECommError& error) {
+    // The error of a port that is closed already ("not open") tells nothing new about the line.
+    if (port.IsOpen())
+        connection.Lose(error);
+    return error.Text();
+}
+
+OpenReport MeterSession::OpenPort() {
+    OpenReport report;
+    try {
+        connection.Open();
+    } catch (const ECommError& error) {
+        report.ErrorNumber = error.ErrorNumber;
+    } catch (...) {
+        report.Error = FailureOf([] { throw; }).value_or("");
+    }
+    report.Facts = Facts();
+    return report;
+}
+
+SessionFacts MeterSession::RecoverInterruptedRuns() {
+    archive->RecoverInterruptedRuns();
+    archive->Drain();
+    return Facts();
+}
+
+SessionFacts MeterSession::Close() {
+    recording.Stop();
+    archive->EndRun();
+    archive->Drain();
+    try {
+        port.Close();
+    } catch (const ECommError&) {
+    }
+    return Facts();
+}
+
+void MeterSession::Tick() {
+    TickReport report;
+    std::optional<MeterTick> polls;
+    if (port.IsOpen())
+        polls = ReadMeterTick(port);
+    if (polls && polls->Failure) {
+        try {
+            std::rethrow_exception(polls->Failure);
+        } catch (const ECommError& error) {
+            report.PortError = LosePort(error);
+        } catch (...) {
+            report.PortError = FailureOf([] { throw; }).value_or("");
+        }
+    }
+    report.Tick = recording.Tick(polls);
+    archive->Post(report.Tick.Row);
+    if (report.Tick.EndsTicking)
+        archive->EndRun();
+    report.Facts = Facts();
+    emit TickDone(report);
+}
+
+void MeterSession::SetRun(bool run, qint64 startTime) {
+    RunReport report;
+    report.Run = run;
+    // The previous run's file ends with its last tick, before a new one begins; a stopped run's
+    // file ends with the recording, also when the stop command fails.
+    archive->EndRun();
+    if (!run)
+        recording.Stop();
+    try {
+        report.Accepted = port.SetRunState(run, MeterAddress);
+        if (run) {
+            recording.Start(report.Accepted ? StartOutcome::Accepted : StartOutcome::Refused);
+            // Whatever the ticks record from the cleared lines on is the new run.
+            if (recording.Ticking())
+                archive->StartRun(static_cast<std::time_t>(startTime));
+        }
+    } catch (const ECommError& error) {
+        report.Error = LosePort(error);
+    }
+    report.Facts = Facts();
+    emit RunDone(report);
+}
+
+void MeterSession::RunTransferStep(const TransferStep& step) {
+    StepReport report;
+    report.Step = step;
+    try {
+        report.Value = Exchange(port, step);
+    } catch (const ECommError& error) {
+        report.Error = LosePort(error);
+    }
+    report.Facts = Facts();
+    emit StepDone(report);
+}
+
+void MeterSession::Reconnect() {
+    connection.TryReopen();
+    emit Reconnected(Facts());
+}
+
+void MeterSession::EndRun() {
+    recording.Stop();
+    archive->EndRun();
+    emit RunEnded(Facts());
+}

@@ -1,0 +1,71 @@
+#include "app/meter/RunStatus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string StateText(const StatusFacts& facts) {
+    switch (facts.Phase) {
+    case RunPhase::Recording:
+        return "Recording " + ElapsedText(facts.ElapsedSeconds);
+    case RunPhase::Tail:
+        return "Meter finished \u2014 recording the last " + std::to_string(facts.TailSecondsLeft) + " s";
+    case RunPhase::Idle:
+        break;
+    }
+    return "Idle";
+}
+
+std::string ConnectionText(const StatusFacts& facts) {
+    const std::string port = facts.PortName + (facts.Device.empty() ? "" : " (" + facts.Device + ")");
+    if (facts.Connected)
+        return "Connected: " + port;
+    return "Not connected: " + port + (facts.Failure.empty() ? "" : ": " + facts.Failure);
+}
+
+std::string CurveFileText(const StatusFacts& facts) {
+    if (!facts.CurveFileName.empty())
+        return facts.CurveFileName;
+    return facts.ChartHasPoints ? "unsaved recording" : "";
+}
+
+// A disk slower than the ticks is worth telling once rows have waited for more than 2 s.
+constexpr int ArchiveBehindSeconds = 2;
+
+std::string ArchiveText(const StatusFacts& facts) {
+    if (!facts.ArchiveFailure.empty())
+        return "Archive stopped: " + facts.ArchiveFailure;
+    if (facts.ArchiveRowsWaiting > ArchiveBehindSeconds)
+        return "Archive behind by " + std::to_string(facts.ArchiveRowsWaiting) + " s: " + facts.ArchiveFile;
+    if (!facts.ArchiveFile.empty())
+        return "Archive: " + facts.ArchiveFile;
+    if (facts.RecoveredRuns.empty())
+        return "";
+    std::string runs;
+    for (const std::string& run : facts.RecoveredRuns)
+        runs += (runs.empty() ? "" : ", ") + run;
+    if (facts.RecoveredRuns.size() == 1)
+        return "Recovered the interrupted run " + runs;
+    return "Recovered the interrupted runs " + runs;
+}
+
+} // namespace
+
+std::string ElapsedText(double seconds) {
+    const long long whole = std::llround(std::max(seconds, 0.0));
+    const long long hours = whole / 3600;
+    const int minutes = static_cast<int>(whole / 60 % 60);
+    const int rest = static_cast<int>(whole % 60);
+    char text[40];
+    if (hours > 0)
+        std::snprintf(text, sizeof text, "%lld:%02d:%02d", hours, minutes, rest);
+    else
+        std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
+    return text;
+}
+
+StatusTexts DescribeStatus(const StatusFacts& facts) {
+    return {StateText(facts), ConnectionText(facts), CurveFileText(facts), ArchiveText(facts)};
+}

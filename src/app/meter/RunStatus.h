@@ -1,0 +1,39 @@
+#pragma once
+
+#include "recording/Recording.h"
+
+#include <string>
+#include <vector>
+
+// Everything the status line tells, as plain facts.
+struct StatusFacts {
+    RunPhase Phase = RunPhase::Idle;
+    double ElapsedSeconds = 0;
+    int TailSecondsLeft = 0;
+
+    std::string PortName; // "COM1"
+    std::string Device;   // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
+    bool Connected = false;
+    std::string Failure; // the system's reason when not connected; empty when not known
+
+    std::string CurveFileName; // the file last opened or saved; empty after a new run
+    bool ChartHasPoints = false;
+
+    std::string ArchiveFile;                // the last run's archive file, as shown
+    std::vector<std::string> RecoveredRuns; // interrupted runs repaired at start, as shown
+    std::string ArchiveFailure;             // why the last run's archive stopped
+    int ArchiveRowsWaiting = 0;             // ticks recorded but not yet on disk (one a second)
+};
+
+// The status line's texts, one per section.
+struct StatusTexts {
+    std::string State;      // "Idle", "Recording 01:23", "Meter finished — recording the last 12 s"
+    std::string Connection; // "Connected: COM1 (/dev/ttyUSB0)", "Not connected: COM1 (...): <reason>"
+    std::string CurveFile;  // "name.Ps", "unsaved recording" or nothing on an empty chart
+    std::string Archive;    // "Archive: runs/....Ps", "Archive behind by 5 s: runs/....Ps", "Recovered ..."
+};
+
+StatusTexts DescribeStatus(const StatusFacts& facts);
+
+// Elapsed time as "mm:ss", or "h:mm:ss" from an hour on.
+std::string ElapsedText(double seconds);

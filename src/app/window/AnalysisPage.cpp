@@ -1,0 +1,182 @@
+#include "app/window/AnalysisPage.h"
+
+#include "analysis/AnalysisReport.h"
+#include "app/window/SpinEdit.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <cmath>
+
+namespace {
+
+constexpr int RowHeight = 15;
+constexpr int LabelColumnWidth = 150;
+constexpr int FigureColumnWidth = 70;
+
+SpinEdit* MakeThresholdEditor(QWidget* parent, const char* name, int minimum, int maximum) {
+    auto* editor = new SpinEdit(parent);
+    editor->setObjectName(QLatin1String(name));
+    editor->SetLimits(minimum, maximum);
+    editor->setFixedWidth(57);
+    return editor;
+}
+
+QCheckBox* MakeSwitch(QWidget* parent, const char* name, const QString& text, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+// With one of the program's own icons (":/icons/<name>.svg").
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const char* icon) {
+    auto* button =
+        new QPushButton(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text) {
+    return new QLabel(text, parent);
+}
+
+} // namespace
+
+AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ts3"));
+    QFont small = font();
+    small.setPixelSize(11);
+
+    grdAnalysis = new QTableWidget(this);
+    grdAnalysis->setObjectName(QStringLiteral("grdAnalysis"));
+    grdAnalysis->setFont(small);
+    grdAnalysis->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAnalysis->setSelectionMode(QAbstractItemView::NoSelection);
+    grdAnalysis->setFocusPolicy(Qt::NoFocus);
+    grdAnalysis->verticalHeader()->setMinimumSectionSize(RowHeight);
+    grdAnalysis->verticalHeader()->setDefaultSectionSize(RowHeight);
+    grdAnalysis->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdAnalysis->verticalHeader()->setFixedWidth(LabelColumnWidth);
+    grdAnalysis->horizontalHeader()->setFixedHeight(RowHeight + 2);
+    grdAnalysis->horizontalHeader()->setMinimumSectionSize(FigureColumnWidth);
+    grdAnalysis->horizontalHeader()->setDefaultSectionSize(FigureColumnWidth);
+    grdAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Room for the current lines and the reference's beside them.
+    grdAnalysis->setFixedWidth(LabelColumnWidth + 4 * FigureColumnWidth + 2 * grdAnalysis->frameWidth());
+    grdAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grdAnalysis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    NumLiquidus = MakeThresholdEditor(this, "NumLiquidus", 0, 500);
+    NumSoakLow = MakeThresholdEditor(this, "NumSoakLow", 0, 500);
+    NumSoakHigh = MakeThresholdEditor(this, "NumSoakHigh", 0, 500);
+    NumSlopeWindow = MakeThresholdEditor(this, "NumSlopeWindow", 1, 600);
+    chkPeaks = MakeSwitch(this, "chkPeaks", QStringLiteral("Mark peaks"), true);
+    chkLiquidus = MakeSwitch(this, "chkLiquidus", QStringLiteral("Liquidus line"), true);
+    chkProfile = MakeSwitch(this, "chkProfile", QStringLiteral("Show profile"), false);
+    btnReference = MakeButton(this, "btnReference", QStringLiteral("Reference…"), "open");
+    btnClearReference = MakeButton(this, "btnClearReference", QStringLiteral("Clear reference"), "close");
+    lblReference = MakeLabel(this, QString());
+    lblReference->setObjectName(QStringLiteral("lblReference"));
+    lblPeakDifference = MakeLabel(this, QString());
+    lblPeakDifference->setObjectName(QStringLiteral("lblPeakDifference"));
+
+    // The thresholds along the top, the switches and the reference's buttons below, then the texts.
+    auto* controls = new QGridLayout;
+    controls->setContentsMargins(8, 4, 4, 4);
+    controls->setVerticalSpacing(4);
+    const std::pair<const char*, SpinEdit*> editors[] = {{"Liquidus (℃)", NumLiquidus},
+                                                         {"Soak low (℃)", NumSoakLow},
+                                                         {"Soak high (℃)", NumSoakHigh},
+                                                         {"Slope window (s)", NumSlopeWindow}};
+    int col = 0;
+    for (const auto& [caption, editor] : editors) {
+        controls->addWidget(MakeLabel(this, QString::fromUtf8(caption)), 0, col++, Qt::AlignRight);
+        controls->addWidget(editor, 0, col++);
+    }
+    controls->addWidget(chkPeaks, 1, 0, 1, 2);
+    controls->addWidget(chkLiquidus, 1, 2, 1, 2);
+    controls->addWidget(chkProfile, 1, 4, 1, 2);
+    controls->addWidget(btnReference, 2, 0, 1, 2);
+    controls->addWidget(btnClearReference, 2, 2, 1, 2);
+    controls->addWidget(lblReference, 2, 4, 1, 4);
+    controls->addWidget(lblPeakDifference, 3, 0, 1, 8);
+    controls->setRowStretch(4, 1);
+    controls->setColumnStretch(8, 1);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(grdAnalysis);
+    row->addLayout(controls, 1);
+
+    SetThresholds({});
+    ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);
+}
+
+AnalysisThresholds AnalysisPage::Thresholds() const {
+    return {NumLiquidus->Value(), NumSoakLow->Value(), NumSoakHigh->Value(), NumSlopeWindow->Value()};
+}
+
+void AnalysisPage::SetThresholds(const AnalysisThresholds& thresholds) {
+    NumLiquidus->SetValueAsInt(static_cast<int>(std::lround(thresholds.Liquidus)));
+    NumSoakLow->SetValueAsInt(static_cast<int>(std::lround(thresholds.SoakLow)));
+    NumSoakHigh->SetValueAsInt(static_cast<int>(std::lround(thresholds.SoakHigh)));
+    NumSlopeWindow->SetValueAsInt(static_cast<int>(std::lround(thresholds.SlopeWindow)));
+}
+
+void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,
+                                const QString& referenceName) {
+    std::vector<AnalysisRow> rows = AnalysisTableRows(current);
+    QStringList columns;
+    for (const auto& line : current.Lines)
+        columns << QString::fromStdString(line.Name);
+    if (reference != nullptr) {
+        const std::vector<AnalysisRow> referenceRows = AnalysisTableRows(*reference);
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            rows[row].Cells.insert(rows[row].Cells.end(), referenceRows[row].Cells.begin(),
+                                   referenceRows[row].Cells.end());
+        for (const auto& line : reference->Lines)
+            columns << QStringLiteral("Ref ") + QString::fromStdString(line.Name);
+    }
+    grdAnalysis->setRowCount(static_cast<int>(rows.size()));
+    grdAnalysis->setColumnCount(columns.size());
+    grdAnalysis->setHorizontalHeaderLabels(columns);
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+        const AnalysisRow& shown = rows[static_cast<std::size_t>(row)];
+        auto* header = grdAnalysis->verticalHeaderItem(row);
+        if (header == nullptr || header->text() != QString::fromStdString(shown.Label))
+            grdAnalysis->setVerticalHeaderItem(row,
+                                               new QTableWidgetItem(QString::fromStdString(shown.Label)));
+        for (int col = 0; col < static_cast<int>(shown.Cells.size()); ++col) {
+            const QString text = QString::fromStdString(shown.Cells[static_cast<std::size_t>(col)]);
+            QTableWidgetItem* item = grdAnalysis->item(row, col);
+            if (item == nullptr) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grdAnalysis->setItem(row, col, item);
+            }
+            if (item->text() != text)
+                item->setText(text);
+        }
+    }
+
+    const AnalysisRow difference = PeakDifferenceRow(current);
+    QString differenceText = QString::fromStdString(difference.Label + ": " + difference.Cells[0]);
+    if (reference != nullptr)
+        differenceText +=
+            QStringLiteral(", reference: ") + QString::fromStdString(PeakDifferenceRow(*reference).Cells[0]);
+    lblPeakDifference->setText(differenceText);
+    lblReference->setText(reference != nullptr
+                              ? QStringLiteral("Reference: ") + QFileInfo(referenceName).fileName()
+                              : QStringLiteral("No reference"));
+    btnClearReference->setEnabled(reference != nullptr);
+}

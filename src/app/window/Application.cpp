@@ -1,0 +1,22 @@
+#include "app/window/Application.h"
+
+#include "app/window/ErrorBox.h"
+#include "app/window/Form1.h"
+#include "base/InstanceLock.h"
+
+#include <QApplication>
+
+int RunMainWindow(const AppFiles& files) {
+    const InstanceLock lock(InstanceLock::PathFor(files.SettingsFile));
+    if (lock.Result() == InstanceLock::Outcome::HeldByOther) {
+        ShowErrorBox(QStringLiteral("Thermograph is already running with these settings (PID %1)")
+                         .arg(lock.OtherProcessId()));
+        return 1;
+    }
+    RunGuarded([&files] {
+        TForm1 form(files);
+        form.show();
+        QApplication::exec();
+    });
+    return 0;
+}

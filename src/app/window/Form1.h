@@ -1,0 +1,200 @@
+#pragma once
+
+#include "analysis/CurveAnalysis.h"
+#include "app/meter/SessionReports.h"
+#include "app/window/AppFiles.h"
+#include "recording/ArchiveWriter.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class AnalysisPage;
+class ChartAnalysisMarks;
+class ChartView;
+class HeaderStrip;
+class MeterLink;
+class OptionsPage;
+class ProfileOverlay;
+class ProfilePage;
+class ProfileTransferRun;
+class ReferenceRun;
+class SidePanel;
+class StatusLine;
+class QAbstractButton;
+class QCheckBox;
+class QFileDialog;
+class QProgressBar;
+class QTabWidget;
+class QTimer;
+
+// The program's one window: it assembles the design's controls, wires them to the parts that do
+// the work (the meter's session, the chart, the grid, the analysis) and shows what they report.
+// The controls are grouped by the panel or page they sit on; every one carries its design name
+// as its object name.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(const AppFiles& files = AppFiles::ForThisExecutable(), QWidget* parent = nullptr,
+                    ArchiveDisk archiveDisk = AppendToDisk);
+    ~TForm1() override;
+
+    // --- controls -------------------------------------------------------------------------
+    ChartView* iPlot1 = nullptr;
+    QCheckBox* Record = nullptr;
+    HeaderStrip* pnl1 = nullptr;
+    SidePanel* pnl2 = nullptr;
+    QTabWidget* pgcSetting = nullptr;
+    OptionsPage* ts1 = nullptr;
+    ProfilePage* ts2 = nullptr;
+    AnalysisPage* ts3 = nullptr;
+    QProgressBar* pb1 = nullptr;
+    QTimer* tmrData = nullptr;
+    // Tries every 2 s to open the meter's port again while it is not open.
+    QTimer* tmrReconnect = nullptr;
+    StatusLine* stbStatus = nullptr;
+    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2, ts3 icon 1.
+    QList<QIcon> iml1;
+
+    // Built on first use: building them slows the start.
+    QFileDialog& OpenFileDialog();
+    QFileDialog& SaveFileDialog();
+
+    // --- start-up and shutdown (Form1Startup.cpp) -----------------------------------------
+    void FormShow();
+    // Returns false when a step failed (the window then stays open).
+    bool FormClose();
+    void LoadSettings();
+    void SaveSettings();
+    void OpenMeterPort();
+    void btnExitClick();
+    void btnHelpClick();
+
+    // --- recording loop (Form1Recording.cpp) ----------------------------------------------
+    void btnRunClick();
+    // tmrData's tick: asks the meter's session for a tick, unless an exchange is still under way.
+    void tmrDataTimer();
+    // What the meter's session last reported: the port, the run and its archive.
+    const SessionFacts& Session() const { return facts; }
+    // The meter's side of the program (tests wait on it going idle).
+    MeterLink& Meter() { return *meter; }
+
+    // --- status line and reconnect (Form1Status.cpp) --------------------------------------
+    // Shows what the window is doing in the status line and the curve file in the caption.
+    void UpdateStatus();
+    // One silent try to open the meter's port again.
+    void tmrReconnectTimer();
+    // Start-up step: repairs the runs that a crash interrupted.
+    void RecoverInterruptedRuns();
+
+    // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
+    void NumXMaxChange();
+    void NumYMinChange();
+    void NumYMaxChange();
+    void NumLineWidthChange();
+    void chkMarkerClick();
+    void chkTrackClick();
+    void chkTrack2Click();
+    void chkCourClick();
+    void btnPrintClick();
+    // Saves the curves in the format of the dialog's filter, or of the typed extension.
+    void btnSaveFileClick();
+    void btnOpenFileClick();
+    // Replaces the chart's curves with the file's; the points read before a failure stay.
+    void OpenCurveFileInChart(const std::string& path);
+    // The curve file the chart's curves were last opened from or saved to; empty for a
+    // recording not saved. The run report names it.
+    const std::string& CurveFileShown() const { return curveFileShown; }
+
+    // --- profile table and transfer (Form1Profile.cpp) ------------------------------------
+    void LayoutProfileGrid();
+    // Called for every character typed into the grid or its open editor; setting key to
+    // 0 discards the character.
+    void GridKeyPress(char32_t& key);
+    void btnAddClick();
+    void btnDelClick();
+    void btnUpLoadClick();
+    void btnDownLoadClick();
+
+    // --- reflow analysis, profile overlay and reference run (Form1Analysis.cpp) ----------
+    void AnalysisThresholdChange();
+    // Takes in the chart's new points and shows the analysis on the page and the chart.
+    void RefreshAnalysis();
+    void chkPeaksClick();
+    void chkLiquidusClick();
+    void chkProfileClick();
+    // Draws the profile of the grid's current row from the first Line1 temperature.
+    void RefreshProfileOverlay();
+    void btnReferenceClick();
+    // Opens the curve file as the reference run; a failure keeps the previous one.
+    void LoadReference(const std::string& path);
+    void btnClearReferenceClick();
+    CurveAnalysis CurrentAnalysis() const { return analyzer.Result(); }
+    const ChartAnalysisMarks& AnalysisMarks() const { return *analysisMarks; }
+    const ProfileOverlay& Overlay() const { return *profileOverlay; }
+    const ReferenceRun& Reference() const { return *referenceRun; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the window (Form1Layout.cpp).
+    void CreateControls();
+    void CreateSettingPages(QWidget* client);
+    void ArrangeAlignedControls(QWidget* client);
+    void WidenLabelsToTheirText();
+    void SetFocusOrder();
+    void ConnectHandlers();
+    void ConnectMeterAnswers();
+    void CreateAnalysisPage();
+    void ConnectAnalysisHandlers();
+
+    // The meter session's answers (Form1Recording.cpp, Form1Profile.cpp, Form1Status.cpp).
+    void ApplyRunReport(const RunReport& report);
+    void ApplyTickReport(const TickReport& report);
+    void ApplyStepReport(const StepReport& report);
+    // Keeps the facts, retries the port while it is away, and shows an archive failure once.
+    void ApplyFacts(const SessionFacts& newFacts);
+    void ApplyArchiveFacts(const ArchiveFacts& archive);
+    // The tick's points on the chart and its readings in the value displays.
+    void ShowTickPoints(const TickRow& row);
+
+    // While a run command or a transfer is under way, the buttons that would start another
+    // exchange are disabled; afterwards they are as they were.
+    void BeginMeterOperation(bool includingRun);
+    void EndMeterOperation();
+    std::vector<QAbstractButton*> MeterButtons() const;
+    void SetFileAndTransferButtons(bool enabled);
+    void EndTransfer();
+
+    // The curve file the user picks in the open dialog; nothing when the dialog is cancelled.
+    std::optional<std::string> ChooseCurveFileToOpen();
+
+    const AppFiles Files;
+    std::unique_ptr<MeterLink> meter;
+    SessionFacts facts;
+    std::string curveFileShown;
+    QFileDialog* dlgOpenFile = nullptr;
+    QFileDialog* dlgSaveFile = nullptr;
+    bool shown = false;
+    // Set when the profile table file raised while loading: the next save first keeps
+    // that file aside, so that a partly loaded grid never silently replaces it.
+    bool tableFileUnreadable = false;
+    bool tickErrorBoxOpen = false;
+    // The archive failure last shown in a box, so that each is shown once.
+    std::string archiveFailureShown;
+    ChartAnalyzer analyzer;
+    std::optional<CurveAnalysis> referenceAnalysis;
+    std::unique_ptr<ChartAnalysisMarks> analysisMarks;
+    std::unique_ptr<ProfileOverlay> profileOverlay;
+    std::unique_ptr<ReferenceRun> referenceRun;
+    std::unique_ptr<ProfileTransferRun> transfer;
+    std::vector<bool> buttonsBeforeOperation;
+};

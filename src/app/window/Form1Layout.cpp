@@ -1,0 +1,145 @@
+#include "app/window/Form1.h"
+
+#include "app/chart/ChartView.h"
+#include "app/window/AnalysisPage.h"
+#include "app/window/ControlPlacement.h"
+#include "app/window/DesignFonts.h"
+#include "app/window/HeaderStrip.h"
+#include "app/window/OptionsPage.h"
+#include "app/window/ProfilePage.h"
+#include "app/window/ShadowLabel.h"
+#include "app/window/SidePanel.h"
+#include "app/window/SpinEdit.h"
+#include "app/window/StatusLine.h"
+#include "app/window/ValueDisplay.h"
+#include "app/window/WorkAreaFit.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+static void InitResources() {
+    Q_INIT_RESOURCE(resources);
+}
+
+void TForm1::CreateControls() {
+    InitResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("温度曲线记录系统"));
+    setFont(WindowFont());
+    // A fixed border with a system menu and a minimize box, but no maximize box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Form1Client"));
+    client->setGeometry(0, 0, 790, 585);
+    setCentralWidget(client);
+
+    iPlot1 = Placed(new ChartView(client), "iPlot1", {0, 59, 610, 364});
+    Record = Placed(new QCheckBox(QStringLiteral("开始"), client), "Record", {690, 337, 49, 35});
+    Record->hide();
+    CreateSettingPages(client);
+    CreateAnalysisPage();
+    pnl1 = new HeaderStrip(client);
+    pnl2 = new SidePanel(client);
+    pb1 = Placed(new QProgressBar(client), "pb1", {467, 387, 321, 19});
+    pb1->setRange(0, 100);
+    pb1->setValue(0);
+    pb1->hide();
+
+    tmrData = new QTimer(this);
+    tmrData->setObjectName(QStringLiteral("tmrData"));
+    tmrData->setInterval(1000);
+    tmrReconnect = new QTimer(this);
+    tmrReconnect->setObjectName(QStringLiteral("tmrReconnect"));
+    tmrReconnect->setInterval(2000);
+    // Along the bottom edge, under the pages; the chart gives up the height.
+    stbStatus = new StatusLine(this);
+    setStatusBar(stbStatus);
+
+    ArrangeAlignedControls(client);
+    WidenLabelsToTheirText();
+    SetFocusOrder();
+
+    // The window with its frame fills the work area of its screen and cannot be resized.
+    new WorkAreaFit(*this);
+}
+
+void TForm1::CreateSettingPages(QWidget* client) {
+    iml1 = {Icon("detailview"), Icon("infoview"), Icon("listview")};
+    pgcSetting = Placed(new QTabWidget(client), "pgcSetting", {0, 423, 790, 162});
+    pgcSetting->setFont(SimSun(12));
+    ts1 = new OptionsPage;
+    pgcSetting->addTab(ts1, iml1[0], QStringLiteral("Options-"));
+    ts2 = new ProfilePage;
+    pgcSetting->addTab(ts2, iml1[2], QStringLiteral("M-setup "));
+    pgcSetting->setCurrentWidget(ts1);
+}
+
+// The header strip along the top, the pages along the bottom, the side panel at the
+// right edge between them, and the chart in what is left; everything else stays at its
+// design place.
+void TForm1::ArrangeAlignedControls(QWidget* client) {
+    pnl1->setFixedHeight(59);
+    pgcSetting->setFixedHeight(162);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(pnl1);
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(iPlot1, 1);
+    pnl2->setFixedWidth(180);
+    middle->addWidget(pnl2);
+    column->addLayout(middle, 1);
+    column->addWidget(pgcSetting);
+
+    // pb1 shows over the chart's lower right corner while a transfer runs.
+    pb1->raise();
+}
+
+// The design's label sizes fit the design's fonts; where a stand-in font draws a caption
+// wider, the label grows (away from the side it is aligned to) rather than cut it off.
+void TForm1::WidenLabelsToTheirText() {
+    for (QLabel* label : findChildren<QLabel*>()) {
+        // Labels that a layout places size themselves (and are not measured here for nothing).
+        if (label->parentWidget()->layout() != nullptr)
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + label->margin() * 2 +
+                           (qobject_cast<ShadowLabel*>(label) != nullptr ? 2 : 0);
+        QRect place = label->geometry();
+        const int extra = needed - place.width();
+        if (extra <= 0)
+            continue;
+        if (label->alignment().testFlag(Qt::AlignRight))
+            place.setLeft(place.left() - extra);
+        else if (label->alignment().testFlag(Qt::AlignHCenter))
+            place.adjust(-extra / 2, 0, extra - extra / 2, 0);
+        else
+            place.setRight(place.right() + extra);
+        label->setGeometry(place);
+    }
+}
+
+void TForm1::SetFocusOrder() {
+    const std::initializer_list<std::initializer_list<QWidget*>> orders = {
+        {ts1->NumXMin, ts1->NumXMax, ts1->NumYMin, ts1->NumYMax},
+        {ts1->chkMarker, ts1->chkTrack, ts1->NumLineWidth, ts1->chkTrack2, ts1->chkCour},
+        {ts2->btnUpLoad, ts2->btnDownLoad, ts2->btnDel, ts2->btnAdd},
+        {pnl2->btnHelp, pnl2->btnOpenFile, pnl2->btnSaveFile, pnl2->btnPrint, pnl2->edtPv1, pnl2->edtPv2,
+         pnl2->btnExit},
+    };
+    for (const auto& order : orders) {
+        QWidget* previous = nullptr;
+        for (QWidget* control : order) {
+            if (previous != nullptr)
+                setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}

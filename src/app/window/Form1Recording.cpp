@@ -1,0 +1,114 @@
+#include "app/window/Form1.h"
+
+#include "app/chart/ChartView.h"
+#include "app/meter/MeterLink.h"
+#include "app/window/ErrorBox.h"
+#include "app/window/ProfilePage.h"
+#include "app/window/SidePanel.h"
+#include "app/window/ValueDisplay.h"
+#include "base/NumberText.h"
+#include "curves/ChartData.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <ctime>
+
+namespace {
+
+// What the value display shows for a temperature poll that got no reply.
+const QString NoReading = QStringLiteral("\u2014");
+
+} // namespace
+
+// The click waits for the answers still due (a tick) to be applied, as it waited for a blocking
+// tick handler before, so that no point of the previous run lands on the cleared lines.
+void TForm1::btnRunClick() {
+    meter->WhenIdle([this] {
+        const bool run = pnl2->btnRun->isChecked();
+        if (run) {
+            iPlot1->Data().ClearPoints(0);
+            iPlot1->Data().ClearPoints(1);
+            curveFileShown.clear();
+        } else {
+            // The recording stops first, so that a meter that no longer answers cannot keep the
+            // timer (and its error boxes) going: the failing stop command is shown once.
+            tmrData->stop();
+            SetFileAndTransferButtons(true);
+        }
+        BeginMeterOperation(false);
+        meter->SetRun(run, std::time(nullptr));
+    });
+}
+
+void TForm1::ApplyRunReport(const RunReport& report) {
+    EndMeterOperation();
+    ApplyFacts(report.Facts);
+    UpdateStatus();
+    if (!report.Error.empty()) {
+        ShowErrorBox(QString::fromStdString(report.Error));
+        return;
+    }
+    if (!report.Run)
+        return;
+    if (!report.Accepted) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("错误"),
+                        QStringLiteral("Meter not start ，Communictat or device be wrong "), QMessageBox::Ok, this);
+        box.exec();
+    } else {
+        tmrData->start();
+    }
+    SetFileAndTransferButtons(false);
+}
+
+// The meter sets the pace: a tick that falls due while an exchange is still in progress is
+// skipped, not queued.
+void TForm1::tmrDataTimer() {
+    if (meter->Busy())
+        return;
+    meter->Tick();
+}
+
+void TForm1::ApplyTickReport(const TickReport& report) {
+    ShowTickPoints(report.Tick.Row);
+    if (report.Tick.ReleasesRun) {
+        pnl2->btnRun->setChecked(false);
+        SetFileAndTransferButtons(true);
+    }
+    if (report.Tick.EndsTicking)
+        tmrData->stop();
+    ApplyFacts(report.Facts);
+    UpdateStatus();
+    // The meter away, the run goes on with a gap while the port is retried: the first failure is
+    // shown, once; a port that keeps failing would otherwise stack one box per second.
+    if (report.PortError.empty() || tickErrorBoxOpen)
+        return;
+    tickErrorBoxOpen = true;
+    ShowErrorBox(QString::fromStdString(report.PortError));
+    tickErrorBoxOpen = false;
+}
+
+// A failed poll is no measurement: the line gets a null point (it breaks there) and the display
+// shows a dash rather than a 0 that could be read as one.
+void TForm1::ShowTickPoints(const TickRow& row) {
+    ChartData& chart = iPlot1->Data();
+    ValueDisplay* const displays[ChartData::ChannelCount] = {pnl2->edtPv1, pnl2->edtPv2};
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        const std::optional<double> y = row.Y[static_cast<std::size_t>(channel)];
+        if (!y) {
+            chart.SetPointNull(channel, chart.AddPoint(channel, row.X, 0), true);
+            displays[channel]->SetText(NoReading);
+            continue;
+        }
+        chart.AddPoint(channel, row.X, *y);
+        displays[channel]->SetText(QString::fromStdString(FloatToText(*y)));
+    }
+}
+
+void TForm1::SetFileAndTransferButtons(bool enabled) {
+    pnl2->btnOpenFile->setEnabled(enabled);
+    ts2->btnUpLoad->setEnabled(enabled);
+    ts2->btnDownLoad->setEnabled(enabled);
+}

@@ -1,0 +1,67 @@
+#include "app/window/Form1.h"
+
+#include "app/chart/ChartView.h"
+#include "app/meter/MeterLink.h"
+#include "app/meter/RunStatus.h"
+#include "app/window/ErrorBox.h"
+#include "app/window/StatusLine.h"
+#include "base/FileNameText.h"
+#include "curves/ChartData.h"
+
+#include <QTimer>
+
+void TForm1::UpdateStatus() {
+    StatusFacts status;
+    status.Phase = facts.Phase;
+    status.ElapsedSeconds = facts.ElapsedSeconds;
+    status.TailSecondsLeft = facts.TailTicksLeft;
+    status.PortName = facts.Port.PortName;
+    status.Device = facts.Port.Device;
+    status.Connected = facts.Port.Connected;
+    status.Failure = facts.Port.Failure;
+    const ChartData& chart = iPlot1->Data();
+    status.CurveFileName = std::string(FileNameOf(curveFileShown));
+    status.ChartHasPoints = chart.PointCount(0) > 0 || chart.PointCount(1) > 0;
+    status.ArchiveFile = facts.Archive.LastRunShown;
+    status.RecoveredRuns = facts.Archive.RecoveredRunsShown;
+    status.ArchiveFailure = facts.Archive.Failure;
+    status.ArchiveRowsWaiting = facts.Archive.RowsWaiting;
+    stbStatus->Show(DescribeStatus(status));
+
+    const QString caption = QStringLiteral("温度曲线记录系统");
+    setWindowTitle(status.CurveFileName.empty()
+                       ? caption
+                       : caption + QStringLiteral(" - ") + QString::fromStdString(status.CurveFileName));
+}
+
+// A try is one request to the meter's session; none is made while an exchange is under way.
+void TForm1::tmrReconnectTimer() {
+    if (meter->Busy())
+        return;
+    meter->Reconnect();
+}
+
+void TForm1::RecoverInterruptedRuns() {
+    ApplyFacts(meter->RecoverInterruptedRuns());
+}
+
+// While the port is away it is retried every 2 s, silently.
+void TForm1::ApplyFacts(const SessionFacts& newFacts) {
+    const ArchiveFacts archive = newFacts.Archive;
+    facts = newFacts;
+    if (facts.Port.Connected)
+        tmrReconnect->stop();
+    else if (!tmrReconnect->isActive())
+        tmrReconnect->start();
+    ApplyArchiveFacts(archive);
+}
+
+// An archive that stopped never stops the recording: its failure is shown once, then stands in
+// the status line.
+void TForm1::ApplyArchiveFacts(const ArchiveFacts& archive) {
+    facts.Archive = archive;
+    if (archive.Failure.empty() || archive.Failure == archiveFailureShown)
+        return;
+    archiveFailureShown = archive.Failure;
+    ShowErrorBox(QString::fromStdString(archive.Failure));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class SpinEdit;
+
+// ts1, the page "Options-": the chart's spans and what it shows.
+class OptionsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    OptionsPage();
+
+    QGroupBox* grpXY = nullptr;
+    QLabel* lblXMin = nullptr;
+    QLabel* lblXMax = nullptr;
+    QLabel* lblYMin = nullptr;
+    QLabel* lblYMax = nullptr;
+    SpinEdit* NumXMin = nullptr;
+    SpinEdit* NumXMax = nullptr;
+    SpinEdit* NumYMin = nullptr;
+    SpinEdit* NumYMax = nullptr;
+    QGroupBox* grpLineType = nullptr;
+    QLabel* lblLineWidth = nullptr;
+    QCheckBox* chkMarker = nullptr;
+    QCheckBox* chkTrack = nullptr;
+    QCheckBox* chkTrack2 = nullptr;
+    QCheckBox* chkCour = nullptr;
+    SpinEdit* NumLineWidth = nullptr;
+};

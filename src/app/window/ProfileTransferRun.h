@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/window/TransferProgress.h"
+#include "profile/ProfileTransfer.h"
+
+#include <vector>
+
+// A profile transfer under way in the window: its steps, each requested once the previous one's
+// answer has come, the table row it fills, pb1 counting the answers, and the steps that
+// delivered nothing, which are reported at the end.
+struct ProfileTransferRun {
+    std::vector<TransferStep> Steps;
+    int Row = 0;
+    TransferProgress Progress;
+    std::size_t Answered = 0;
+    std::vector<int> Unanswered;
+};

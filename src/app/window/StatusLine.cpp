@@ -1,0 +1,41 @@
+#include "app/window/StatusLine.h"
+
+#include "app/meter/RunStatus.h"
+
+#include <QLabel>
+
+namespace {
+
+QLabel* AddSection(QStatusBar* bar, const char* name, int stretch) {
+    auto* section = new QLabel(bar);
+    section->setObjectName(QLatin1String(name));
+    section->setTextFormat(Qt::PlainText);
+    // The sections share the window's width by their stretch, whatever their texts' length.
+    section->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addPermanentWidget(section, stretch);
+    return section;
+}
+
+void ShowText(QLabel* section, const std::string& text) {
+    section->setText(QString::fromStdString(text));
+    // A long path is cut at the section's edge; the tip shows it whole.
+    section->setToolTip(section->text());
+}
+
+} // namespace
+
+StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
+    setObjectName(QStringLiteral("stbStatus"));
+    setSizeGripEnabled(false);
+    State = AddSection(this, "stbState", 2);
+    Connection = AddSection(this, "stbConnection", 4);
+    CurveFile = AddSection(this, "stbCurveFile", 2);
+    Archive = AddSection(this, "stbArchive", 3);
+}
+
+void StatusLine::Show(const StatusTexts& texts) {
+    ShowText(State, texts.State);
+    ShowText(Connection, texts.Connection);
+    ShowText(CurveFile, texts.CurveFile);
+    ShowText(Archive, texts.Archive);
+}

@@ -1,0 +1,260 @@
+#include "app/chart/ChartView.h"
+#include "app/support/AppTestSupport.h"
+#include "app/chart/ChartCurve.h"
+#include "app/chart/ChartScales.h"
+
+#include <qwt_plot_canvas.h>
+#include <qwt_scale_div.h>
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+constexpr double Day = 86400;
+
+TEST(ChartScales, TimeLabelsShowMinutesAndSecondsOfTheDay) {
+    const struct {
+        double seconds;
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {0, "nn:ss", "00:00"},
+        {61, "nn:ss", "01:01"},
+        {361, "nn:ss", "06:01"},
+        {3599, "nn:ss", "59:59"},
+        {3600, "nn:ss", "00:00"}, // hours are not shown: the labels start again
+        {3661, "nn:ss", "01:01"},
+        {3661, "hh:nn:ss", "01:01:01"},
+        {86400 + 62, "hh:nn:ss", "00:01:02"}, // the date part is dropped
+        {60.4, "nn:ss", "01:00"},             // cut to whole seconds ...
+        {59.9996, "nn:ss", "01:00"},          // ... after rounding to milliseconds
+        {-61, "nn:ss", "01:01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TimeText(c.seconds / Day, QString::fromLatin1(c.format)), QString::fromLatin1(c.text))
+            << c.seconds << " s as " << c.format;
+}
+
+TEST(ChartScales, TemperatureLabelsAreWholeNumbers) {
+    EXPECT_EQ(TemperatureText(400), "400");
+    EXPECT_EQ(TemperatureText(399.6), "400");
+    EXPECT_EQ(TemperatureText(-0.4), "0");
+    EXPECT_EQ(TemperatureText(-12.5), "-13");
+}
+
+std::vector<double> SecondsOf(const QList<double>& days) {
+    std::vector<double> seconds;
+    for (double d : days)
+        seconds.push_back(std::round(d * Day * 1000) / 1000);
+    return seconds;
+}
+
+TEST(ChartScales, TimeTicksFallOnWholeMinutesAndSeconds) {
+    TimeScaleEngine engine;
+    const QwtScaleDiv sixMinutes = engine.divideScale(0, 361 / Day, 8, 2);
+    EXPECT_EQ(SecondsOf(sixMinutes.ticks(QwtScaleDiv::MajorTick)),
+              (std::vector<double>{0, 60, 120, 180, 240, 300, 360}));
+    // A single minor tick between majors is the middle one.
+    EXPECT_EQ(SecondsOf(sixMinutes.ticks(QwtScaleDiv::MediumTick)),
+              (std::vector<double>{30, 90, 150, 210, 270, 330}))
+        << "one minor tick between majors";
+    EXPECT_TRUE(sixMinutes.ticks(QwtScaleDiv::MinorTick).isEmpty());
+
+    const QwtScaleDiv oneMinute = engine.divideScale(0, 61 / Day, 8, 2);
+    EXPECT_EQ(SecondsOf(oneMinute.ticks(QwtScaleDiv::MajorTick)),
+              (std::vector<double>{0, 10, 20, 30, 40, 50, 60}));
+
+    const QwtScaleDiv oneHour = engine.divideScale(0, 3601 / Day, 8, 2);
+    EXPECT_EQ(SecondsOf(oneHour.ticks(QwtScaleDiv::MajorTick)),
+              (std::vector<double>{0, 600, 1200, 1800, 2400, 3000, 3600}));
+
+    const QwtScaleDiv scrolled = engine.divideScale(1000 / Day, 1361 / Day, 8, 2);
+    EXPECT_EQ(SecondsOf(scrolled.ticks(QwtScaleDiv::MajorTick)),
+              (std::vector<double>{1020, 1080, 1140, 1200, 1260, 1320}));
+}
+
+// The Y minor grid lines need minor ticks at every span: those the editor allows, and those
+// a recording grows the axis to.
+TEST(ChartScales, TemperatureTicksHaveMinorTicksBetweenTheMajorsAtEverySpan) {
+    TemperatureScaleEngine engine;
+    for (int span = 200; span <= 1000; ++span) {
+        const QwtScaleDiv division = engine.divideScale(0, span, 8, 2);
+        const QList<double> majors = division.ticks(QwtScaleDiv::MajorTick);
+        QList<double> minors = division.ticks(QwtScaleDiv::MinorTick);
+        minors.append(division.ticks(QwtScaleDiv::MediumTick));
+        ASSERT_GE(majors.size(), 2) << span;
+        ASSERT_FALSE(minors.isEmpty()) << "span " << span;
+        const double step = majors[1] - majors[0];
+        for (double minor : minors) {
+            EXPECT_TRUE(division.contains(minor)) << span;
+            const double fromMajor = std::fmod(minor - majors[0] + step, step);
+            EXPECT_GT(fromMajor, 0) << "span " << span << " minor " << minor;
+        }
+    }
+    // Where the plain division has minor ticks of its own, they stay.
+    const QwtScaleDiv tens = engine.divideScale(0, 100, 2, 5);
+    EXPECT_EQ(tens.ticks(QwtScaleDiv::MinorTick),
+              QwtLinearScaleEngine().divideScale(0, 100, 2, 5).ticks(QwtScaleDiv::MinorTick));
+}
+
+// A chart on the screen with the window's axes.
+class ChartViewTest : public testing::Test {
+protected:
+    void SetUp() override { ShowLikeTheWindow(chart); }
+
+    // The plot area as drawn now.
+    QImage PlotArea() {
+        chart.replot();
+        return chart.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    static int CountColor(const QImage& image, const QColor& color, const QRect& area) {
+        int count = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += image.pixelColor(x, y) == color;
+        return count;
+    }
+
+    // The canvas pixel column of a time in seconds.
+    int ColumnOf(double seconds) const {
+        return qRound(chart.canvasMap(QwtPlot::xBottom).transform(seconds / Day));
+    }
+
+    ChartView chart;
+};
+
+TEST_F(ChartViewTest, IsConfiguredAsDesigned) {
+    EXPECT_EQ(chart.title().text(), "Thermograpt   ");
+    EXPECT_EQ(chart.title().font().pixelSize(), 12);
+    EXPECT_EQ(chart.canvasBackground().color(), QColor(234, 234, 234));
+    EXPECT_EQ(chart.axisWidget(QwtPlot::xBottom)->toolTip(), QStringLiteral("时间(hh:mm:ss)"));
+    EXPECT_EQ(chart.axisWidget(QwtPlot::yLeft)->toolTip(), QStringLiteral("温度(℃)"));
+    EXPECT_TRUE(chart.axisWidget(QwtPlot::xBottom)->title().isEmpty()) << "axis titles are hints only";
+    EXPECT_EQ(chart.Curve(0).title().text(), "Line1");
+    EXPECT_EQ(chart.Curve(1).title().text(), "Line2");
+    EXPECT_EQ(chart.Curve(0).pen().color(), QColor(0, 132, 0));
+    EXPECT_EQ(chart.Curve(1).pen().color(), QColor(221, 0, 0));
+    EXPECT_EQ(chart.LineWidth(), 2);
+    EXPECT_NE(chart.legend(), nullptr);
+    EXPECT_FALSE(chart.AreMarkersVisible(0));
+    EXPECT_EQ(chart.Curve(0).dataSize(), 0u);
+    EXPECT_EQ(ChartView().TimeLabelFormat(), "hh:nn:ss")
+        << "the design's format until the window sets its own";
+}
+
+TEST_F(ChartViewTest, TheYMinorGridLinesAreDrawnAtTheDefaultSpan) {
+    const QImage image = PlotArea();
+    EXPECT_GT(CountColor(image, QColor(124, 129, 199), image.rect()), image.width() / 2);
+}
+
+TEST_F(ChartViewTest, TheAxesShowTheDataAxesAndTheirLabels) {
+    const QwtScaleDiv& x = chart.axisScaleDiv(QwtPlot::xBottom);
+    EXPECT_EQ(x.lowerBound(), 0);
+    EXPECT_DOUBLE_EQ(x.upperBound(), 361 / Day);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yLeft).upperBound(), 400);
+    const QwtScaleDraw* timeLabels = chart.axisScaleDraw(QwtPlot::xBottom);
+    EXPECT_EQ(timeLabels->label(61 / Day).text(), "01:01");
+    EXPECT_EQ(timeLabels->label(3600 / Day).text(), "00:00");
+    EXPECT_EQ(chart.axisScaleDraw(QwtPlot::yLeft)->label(250).text(), "250");
+
+    for (int second = 1; second <= 500; ++second)
+        chart.Data().AddPoint(0, second / Day, 410);
+    EXPECT_DOUBLE_EQ(chart.axisScaleDiv(QwtPlot::xBottom).lowerBound(), 139 / Day)
+        << "scrolled with the data";
+    EXPECT_DOUBLE_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 500 / Day);
+    EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yLeft).upperBound(), 410);
+}
+
+TEST_F(ChartViewTest, DrawsTheLinesBrokenAtNullPoints) {
+    for (int second = 0; second <= 300; ++second) {
+        chart.Data().AddPoint(0, second / Day, 100);
+        const int index = chart.Data().AddPoint(1, second / Day, 200);
+        if (second >= 100 && second < 200)
+            chart.Data().SetPointNull(1, index, true);
+    }
+    const QImage image = PlotArea();
+    const QColor line1 = ChartView::ChannelColor(0);
+    const QColor line2 = ChartView::ChannelColor(1);
+    const auto band = [&](double fromSecond, double toSecond) {
+        return QRect(QPoint(ColumnOf(fromSecond), 0), QPoint(ColumnOf(toSecond), image.height() - 1));
+    };
+    EXPECT_GT(CountColor(image, line1, band(110, 190)), 100) << "line 1 is unbroken";
+    EXPECT_GT(CountColor(image, line2, band(10, 90)), 100);
+    EXPECT_EQ(CountColor(image, line2, band(105, 195)), 0) << "line 2 has a gap where its points are null";
+    EXPECT_GT(CountColor(image, line2, band(210, 290)), 100);
+}
+
+TEST_F(ChartViewTest, OptionsChangeWhatIsDrawn) {
+    for (int second = 0; second <= 300; ++second) {
+        chart.Data().AddPoint(0, second / Day, 100);
+        chart.Data().AddPoint(1, second / Day, 200);
+    }
+    const QRect all = chart.canvas()->rect();
+    const QColor line1 = ChartView::ChannelColor(0);
+    const QColor line2 = ChartView::ChannelColor(1);
+    const int line1Pixels = CountColor(PlotArea(), line1, all);
+    ASSERT_GT(line1Pixels, 0);
+
+    chart.SetLineWidth(3);
+    EXPECT_EQ(chart.Curve(0).pen().width(), 3);
+    EXPECT_EQ(chart.Curve(1).pen().width(), 3);
+    EXPECT_GT(CountColor(PlotArea(), line1, all), line1Pixels) << "wider lines cover more pixels";
+    chart.SetLineWidth(1);
+    EXPECT_LT(CountColor(PlotArea(), line1, all), line1Pixels);
+
+    chart.SetChannelVisible(0, false);
+    EXPECT_FALSE(chart.IsChannelVisible(0));
+    EXPECT_EQ(CountColor(PlotArea(), line1, all), 0);
+    EXPECT_GT(CountColor(PlotArea(), line2, all), 0);
+    chart.Data().AddPoint(0, 301 / Day, 100);
+    chart.SetChannelVisible(0, true);
+    EXPECT_EQ(chart.Data().PointCount(0), 302) << "a hidden line keeps its points";
+    EXPECT_GT(CountColor(PlotArea(), line1, all), 0);
+
+    chart.SetMarkersVisible(0, true);
+    EXPECT_TRUE(chart.AreMarkersVisible(0));
+    EXPECT_FALSE(chart.AreMarkersVisible(1));
+    chart.SetMarkersVisible(0, false);
+    EXPECT_FALSE(chart.AreMarkersVisible(0));
+}
+
+// Drawing only the first, lowest, highest and last point of each pixel column must give
+// the very pixels that drawing every point gives.
+TEST_F(ChartViewTest, ThinningManyPointsDrawsTheSamePixels) {
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0, 15);
+    for (int i = 0; i < 30000; ++i) {
+        const double x = (i * 0.02) / Day; // 600 s, of which the first 239 s have scrolled out
+        chart.Data().AddPoint(0, x, std::round(150 + noise(random))); // whole degrees, as the meter reads
+        // Line 2 steps back now and then, as a hand-made file may: no skipping by X order.
+        const double jitter = (i % 7 == 3 ? -0.05 : 0) / Day;
+        const int index =
+            chart.Data().AddPoint(1, x + jitter, 250 + 100 * std::sin(i / 800.0) + noise(random));
+        if (i % 6000 == 5999)
+            chart.Data().SetPointNull(1, index, true);
+    }
+    ASSERT_TRUE(chart.Data().XNeverDecreases(0));
+    ASSERT_FALSE(chart.Data().XNeverDecreases(1));
+    for (int width : {1, 2, 3}) {
+        chart.SetLineWidth(width);
+        const QImage thinned = PlotArea();
+        chart.Curve(0).SetDecimated(false);
+        chart.Curve(1).SetDecimated(false);
+        const QImage full = PlotArea();
+        chart.Curve(0).SetDecimated(true);
+        chart.Curve(1).SetDecimated(true);
+        EXPECT_EQ(thinned, full) << "line width " << width;
+    }
+}
+
+} // namespace

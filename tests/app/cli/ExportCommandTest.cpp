@@ -1,0 +1,157 @@
+#include "app/support/AppTestSupport.h"
+#include "app/cli/ExportChecks.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSvgRenderer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString standardError;
+};
+
+// The real executable as a user runs it on a machine without a display. The platform
+// asked for is one that needs a display: a mode that made a GUI object without choosing
+// the offscreen platform itself would fail.
+Outcome RunThermograph(const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(THERMOGRAPH_PATH), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString Fixture(const char* name) {
+    return QStringLiteral(TEST_DATA_DIR "/") + QLatin1String(name);
+}
+
+class ExportCommandTest : public testing::Test {
+protected:
+    QString Out(const char* name) const { return QString::fromStdString(folder.File(name)); }
+    TempFolder folder;
+};
+
+TEST_F(ExportCommandTest, CsvWritesTheTableWithoutAnyGuiObject) {
+    const Outcome run = RunThermograph({"--export-csv", Fixture("CurveThreeSeconds.Ps"), Out("run.csv")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(folder.Read("run.csv"),
+              "\xEF\xBB\xBFTime (s),Line1 (℃),Line2 (℃)\r\n1,25,24\r\n2,26,25\r\n3,28,27\r\n");
+}
+
+TEST_F(ExportCommandTest, PngHasTwiceTheChartsDesignSizeOrTheAskedOne) {
+    Outcome run = RunThermograph({"--export-png", Fixture("CurveThreeSeconds.Ps"), Out("run.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(QImage(Out("run.png"), "PNG").size(), QSize(1220, 728));
+
+    run = RunThermograph(
+        {"--export-png", Fixture("CurveThreeSeconds.Ps"), Out("big.png"), "--size", "1600x900"});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QImage big(Out("big.png"), "PNG");
+    EXPECT_EQ(big.size(), QSize(1600, 900));
+    EXPECT_GT(PixelsOfColor(big, QColor(0, 132, 0)), 50) << "line 1 is drawn";
+}
+
+TEST_F(ExportCommandTest, SvgIsAVectorPictureOfTheChartsDesignSize) {
+    const Outcome run = RunThermograph({"--export-svg", Fixture("CurveSharedX.Ps"), Out("run.svg")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QSvgRenderer svg(Out("run.svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, 610, 364));
+}
+
+TEST_F(ExportCommandTest, TheReportNamesTheFileAndItsRunTime) {
+    folder.Write(
+        "2026-03-04_05-06-07.Ps", folder.Read("missing") + [] {
+            QFile fixture(Fixture("CurveThreeSeconds.Ps"));
+            EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+            return fixture.readAll().toStdString();
+        }());
+    const Outcome run = RunThermograph({"--report", Out("2026-03-04_05-06-07.Ps"), Out("run.pdf")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QString text = PdfText(Out("run.pdf"));
+    EXPECT_TRUE(text.contains("Run 2026-03-04 05:06:07")) << text.toStdString();
+    EXPECT_TRUE(text.contains("File 2026-03-04_05-06-07.Ps")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Analysis: Liquidus 217")) << text.toStdString();
+    EXPECT_EQ(PdfImageCount(Out("run.pdf")), 0);
+}
+
+struct BadInputCase {
+    const char* mode;
+    const char* out;
+};
+
+class ExportCommandBadInput : public ExportCommandTest, public testing::WithParamInterface<BadInputCase> {};
+
+// The window's Open message, exit status 1, and no file at OUT.
+TEST_P(ExportCommandBadInput, ReportsTheOpenMessageAndLeavesNoOutput) {
+    const QString missing = Out("missing.Ps");
+    Outcome run = RunThermograph({GetParam().mode, missing, Out(GetParam().out)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.endsWith("Error Loading Data - Cannot open file " + missing + "\n"))
+        << run.standardError.toStdString();
+    EXPECT_FALSE(folder.Exists(GetParam().out));
+
+    folder.Write("bad.Ps",
+                 "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n0.0001\t30\t0.0001\t29\r\n0.0002\t Null\t\t\r\n");
+    run = RunThermograph({GetParam().mode, Out("bad.Ps"), Out(GetParam().out)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.endsWith("Error Loading Data - " + Out("bad.Ps") +
+                                           ", line 3: ' Null' is not a valid floating point value\n"))
+        << run.standardError.toStdString();
+    EXPECT_FALSE(folder.Exists(GetParam().out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ExportCommandBadInput,
+                         testing::Values(BadInputCase{"--export-csv", "out.csv"},
+                                         BadInputCase{"--export-png", "out.png"},
+                                         BadInputCase{"--export-svg", "out.svg"},
+                                         BadInputCase{"--report", "out.pdf"}));
+
+TEST_F(ExportCommandTest, AnOutputThatCannotBeWrittenIsReported) {
+    const QString target = Out("no-such-folder/run.csv");
+    const Outcome run = RunThermograph({"--export-csv", Fixture("CurveThreeSeconds.Ps"), target});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError,
+              "Error Saving Data - Cannot create file " + target + ": No such file or directory\n");
+}
+
+struct UsageCase {
+    QStringList arguments;
+};
+
+class ExportCommandUsage : public ExportCommandTest, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ExportCommandUsage, ArgumentsThatDoNotFitExitWithStatusTwoAndWriteNothing) {
+    QStringList arguments;
+    for (const QString& argument : GetParam().arguments)
+        arguments << (argument == "IN"    ? Fixture("CurveThreeSeconds.Ps")
+                      : argument == "OUT" ? Out("out")
+                                          : argument);
+    const Outcome run = RunThermograph(arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.standardError.contains("usage: thermograph")) << run.standardError.toStdString();
+    EXPECT_FALSE(folder.Exists("out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, ExportCommandUsage,
+                         testing::Values(UsageCase{{"--export-csv", "IN"}},
+                                         UsageCase{{"--report", "IN", "OUT", "extra"}},
+                                         UsageCase{{"--export-png", "IN", "OUT", "--size"}},
+                                         UsageCase{{"--export-png", "IN", "OUT", "--size", "1600"}},
+                                         UsageCase{{"--export-png", "IN", "OUT", "--size", "0x900"}},
+                                         UsageCase{{"--export-png", "IN", "OUT", "--size", "10001x900"}},
+                                         UsageCase{{"--export-png", "IN", "OUT", "--size", "16x9x1"}},
+                                         UsageCase{{"--export-csv", "IN", "OUT", "--size", "16x9"}}));
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "app/support/AppTestSupport.h"
+
+#include "app/meter/MeterLink.h"
+#include "curves/ElapsedTime.h"
+#include "support/MeterSim.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A session on its worker thread, its COM1 mapped to a simulated meter.
+class MeterLinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter.Path() + "\r\n");
+        link = std::make_unique<MeterLink>(SessionSetup{folder.File("thermograph.INI"), folder.File("runs")});
+        const OpenReport opened = link->OpenPort();
+        ASSERT_EQ(opened.ErrorNumber, 0);
+        ASSERT_TRUE(opened.Facts.Port.Connected);
+        EXPECT_EQ(opened.Facts.Port.Device, meter.Path());
+    }
+
+    TempFolder folder;
+    MeterSim meter;
+    std::unique_ptr<MeterLink> link;
+};
+
+TEST_F(MeterLinkTest, RequestsAreAnsweredInOrderWithoutBlockingAndCountUntilAnswered) {
+    QSignalSpy ticks(link.get(), &MeterLink::TickDone);
+    link->Tick();
+    link->Tick();
+    link->Tick();
+    EXPECT_TRUE(link->Busy());
+    EXPECT_EQ(ticks.count(), 0) << "an answer came back before the exchanges could have run";
+    ASSERT_TRUE(WaitUntil([&] { return !link->Busy(); }));
+    ASSERT_EQ(ticks.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const TickReport report = ticks.at(i).front().value<TickReport>();
+        EXPECT_EQ(report.Tick.Row.X, DaysFromSeconds(i + 1));
+        EXPECT_TRUE(report.Tick.Row.Y[0] && report.Tick.Row.Y[1]) << "the simulated meter answers every poll";
+        EXPECT_TRUE(report.PortError.empty());
+    }
+    ASSERT_TRUE(meter.WaitForFrames(9));
+}
+
+TEST_F(MeterLinkTest, AnActionForWhenIdleWaitsForTheAnswersDueBeforeIt) {
+    std::vector<std::string> order;
+    QObject::connect(link.get(), &MeterLink::TickDone, [&order] { order.push_back("answer"); });
+    link->Tick();
+    link->WhenIdle([&order] { order.push_back("action"); });
+    EXPECT_TRUE(order.empty());
+    ASSERT_TRUE(WaitUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"answer", "action"}));
+    link->WhenIdle([&order] { order.push_back("at once"); });
+    EXPECT_EQ(order.back(), "at once");
+}
+
+// The session notices a lost line itself: the tick's answer carries the port's error, the port is
+// closed for the retries, and the next command is refused by the closed port.
+TEST_F(MeterLinkTest, ALostPortIsReportedOnceAndClosedForTheRetries) {
+    meter.Stop();
+    QSignalSpy ticks(link.get(), &MeterLink::TickDone);
+    QSignalSpy runs(link.get(), &MeterLink::RunDone);
+    link->Tick();
+    link->Tick();
+    link->SetRun(true, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !link->Busy(); }));
+    ASSERT_EQ(ticks.count(), 2);
+    const TickReport lost = ticks.at(0).front().value<TickReport>();
+    EXPECT_NE(lost.PortError.find("Serial port error"), std::string::npos) << lost.PortError;
+    EXPECT_FALSE(lost.Facts.Port.Connected);
+    EXPECT_FALSE(lost.Tick.Row.Y[0] || lost.Tick.Row.Y[1]);
+    const TickReport away = ticks.at(1).front().value<TickReport>();
+    EXPECT_TRUE(away.PortError.empty()) << "a closed port is a gap, not a new failure";
+    EXPECT_EQ(away.Tick.Row.X, DaysFromSeconds(2));
+    ASSERT_EQ(runs.count(), 1);
+    EXPECT_NE(runs.at(0).front().value<RunReport>().Error.find("error 7"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "app/meter/RunStatus.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RunStatusTest, ElapsedTimeIsMinutesAndSecondsWithHoursWhenNeeded) {
+    const struct {
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {0, "00:00"}, {9, "00:09"}, {83, "01:23"}, {3599, "59:59"}, {3600, "1:00:00"}, {36061, "10:01:01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ElapsedText(c.seconds), c.text) << c.seconds;
+}
+
+TEST(RunStatusTest, TheStateSaysWhatTheRecordingLoopDoes) {
+    const struct {
+        RunPhase phase;
+        double elapsed;
+        int tailLeft;
+        const char* text;
+    } cases[] = {
+        {RunPhase::Idle, 83, 12, "Idle"},
+        {RunPhase::Recording, 83, 45, "Recording 01:23"},
+        {RunPhase::Recording, 3725, 45, "Recording 1:02:05"},
+        {RunPhase::Tail, 200, 12, "Meter finished \u2014 recording the last 12 s"},
+        {RunPhase::Tail, 200, 1, "Meter finished \u2014 recording the last 1 s"},
+    };
+    for (const auto& c : cases) {
+        StatusFacts facts;
+        facts.Phase = c.phase;
+        facts.ElapsedSeconds = c.elapsed;
+        facts.TailSecondsLeft = c.tailLeft;
+        EXPECT_EQ(DescribeStatus(facts).State, c.text);
+    }
+}
+
+TEST(RunStatusTest, TheConnectionNamesThePortItsDeviceAndTheReason) {
+    const struct {
+        const char* device;
+        bool connected;
+        const char* failure;
+        const char* text;
+    } cases[] = {
+        {"/dev/ttyUSB0", true, "", "Connected: COM1 (/dev/ttyUSB0)"},
+        {"/dev/ttyUSB0", false, "No such file or directory",
+         "Not connected: COM1 (/dev/ttyUSB0): No such file or directory"},
+        {"", false, "", "Not connected: COM1"},
+    };
+    for (const auto& c : cases) {
+        StatusFacts facts;
+        facts.PortName = "COM1";
+        facts.Device = c.device;
+        facts.Connected = c.connected;
+        facts.Failure = c.failure;
+        EXPECT_EQ(DescribeStatus(facts).Connection, c.text);
+    }
+}
+
+TEST(RunStatusTest, TheCurveFileIsTheFileShownOrAnUnsavedRecording) {
+    const struct {
+        const char* name;
+        bool points;
+        const char* text;
+    } cases[] = {
+        {"", false, ""},
+        {"", true, "unsaved recording"},
+        {"reflow.Ps", true, "reflow.Ps"},
+        {"empty.Ps", false, "empty.Ps"},
+    };
+    for (const auto& c : cases) {
+        StatusFacts facts;
+        facts.CurveFileName = c.name;
+        facts.ChartHasPoints = c.points;
+        EXPECT_EQ(DescribeStatus(facts).CurveFile, c.text);
+    }
+}
+
+TEST(RunStatusTest, TheArchiveShowsTheLastRunARecoveryOrAFailure) {
+    const struct {
+        const char* file;
+        std::vector<std::string> recovered;
+        const char* failure;
+        int waiting;
+        const char* text;
+    } cases[] = {
+        {"", {}, "", 0, ""},
+        {"runs/a.Ps", {}, "", 0, "Archive: runs/a.Ps"},
+        {"", {"runs/a.Ps"}, "", 0, "Recovered the interrupted run runs/a.Ps"},
+        {"", {"runs/a.Ps", "runs/b.Ps"}, "", 0, "Recovered the interrupted runs runs/a.Ps, runs/b.Ps"},
+        {"runs/c.Ps", {"runs/a.Ps"}, "", 0, "Archive: runs/c.Ps"},
+        {"runs/c.Ps", {}, "Cannot write file runs/c.Ps", 0, "Archive stopped: Cannot write file runs/c.Ps"},
+        // Up to 2 s of waiting rows is an ordinary disk; more is behind.
+        {"runs/c.Ps", {}, "", 2, "Archive: runs/c.Ps"},
+        {"runs/c.Ps", {}, "", 3, "Archive behind by 3 s: runs/c.Ps"},
+        {"runs/c.Ps", {}, "", 75, "Archive behind by 75 s: runs/c.Ps"},
+        {"runs/c.Ps", {}, "Cannot write file runs/c.Ps", 9, "Archive stopped: Cannot write file runs/c.Ps"},
+    };
+    for (const auto& c : cases) {
+        StatusFacts facts;
+        facts.ArchiveFile = c.file;
+        facts.RecoveredRuns = c.recovered;
+        facts.ArchiveFailure = c.failure;
+        facts.ArchiveRowsWaiting = c.waiting;
+        EXPECT_EQ(DescribeStatus(facts).Archive, c.text);
+    }
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "app/support/AppTestSupport.h"
+
+#include "app/chart/ChartView.h"
+#include "app/window/Form1.h"
+#include "app/meter/MeterLink.h"
+#include "app/window/StatusLine.h"
+#include "app/window/ValueDisplay.h"
+#include "curves/ChartData.h"
+#include "curves/CurveFile.h"
+#include "curves/ElapsedTime.h"
+#include "support/MeterSim.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Generous: the port is retried every 2 s and the machine may be busy.
+constexpr int ReconnectTimeoutMs = 20000;
+
+// The meter on a link in the test's folder, so that it can be ended and started again on the
+// same path, as a USB adapter is pulled and plugged in again.
+class Form1ReconnectTest : public testing::Test {
+protected:
+    std::string LinkPath() const { return folder.File("meter.tty"); }
+    std::unique_ptr<MeterSim> StartMeter() const {
+        return std::make_unique<MeterSim>(MeterSim::Link{LinkPath()}, std::vector<std::string>{});
+    }
+
+    const ChartData& Chart() const { return Find<ChartView>(*form, "iPlot1")->Data(); }
+    QString Connection() const { return Find<StatusLine>(*form, "stbStatus")->Connection->text(); }
+    int NullPoints(int channel) const {
+        int count = 0;
+        for (int i = 0; i < Chart().PointCount(channel); ++i)
+            count += Chart().IsNullPoint(channel, i);
+        return count;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAgain) {
+    auto meter = StartMeter();
+    form = ShowWindowWithCom1(folder, LinkPath());
+    ASSERT_TRUE(form->Session().Port.Connected);
+    StoreShortProfile(*form, "30");
+    ModalBoxAnswer boxes(QMessageBox::Ok, ModalBoxAnswer::Expect::AtLeastOne);
+    QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
+    EXPECT_TRUE(WaitForMeter(*form));
+    ASSERT_TRUE(Find<QTimer>(*form, "tmrData")->isActive());
+    ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(0) >= 2; }, ReconnectTimeoutMs));
+
+    // The meter ends (by its process id) between two ticks.
+    meter->Stop();
+    ASSERT_TRUE(WaitUntil([&] { return NullPoints(0) >= 3 && NullPoints(1) >= 3; }, ReconnectTimeoutMs));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes().front().Text.startsWith("Serial port error"))
+        << boxes.Boxes().front().Text.toStdString();
+    EXPECT_FALSE(form->Session().Port.Connected);
+    EXPECT_TRUE(Connection().startsWith(QString::fromStdString("Not connected: COM1 (" + LinkPath() + "): ")))
+        << Connection().toStdString();
+    EXPECT_EQ(Find<ValueDisplay>(*form, "edtPv1")->Text(), QStringLiteral("—"));
+    EXPECT_TRUE(Find<QTimer>(*form, "tmrData")->isActive());
+    EXPECT_TRUE(Find<QToolButton>(*form, "btnRun")->isChecked()) << "the run goes on while the meter is away";
+
+    meter.reset();
+    meter = StartMeter();
+    ASSERT_TRUE(
+        WaitUntil([&] { return form->Session().Port.Connected && !form->Meter().Busy(); }, ReconnectTimeoutMs))
+        << Connection().toStdString();
+    const int reconnectedAt = Chart().PointCount(0);
+    ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(1) >= reconnectedAt + 3; }, ReconnectTimeoutMs));
+    EXPECT_EQ(boxes.Boxes().size(), 1u) << "a second box appeared";
+    EXPECT_EQ(Connection().toStdString(), "Connected: COM1 (" + LinkPath() + ")");
+
+    // The clock ran on: every tick has its point on both lines, one second apart; the gap is
+    // null, the points around it are readings.
+    const int nulls = NullPoints(0);
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        SCOPED_TRACE(channel);
+        int firstNull = -1;
+        for (int i = 0; i < Chart().PointCount(channel); ++i) {
+            ASSERT_EQ(Chart().PointX(channel, i), DaysFromSeconds(i + 1)) << i;
+            if (Chart().IsNullPoint(channel, i) && firstNull < 0)
+                firstNull = i;
+        }
+        ASSERT_GE(firstNull, 2);
+        EXPECT_EQ(NullPoints(channel), nulls);
+        for (int i = firstNull; i < firstNull + nulls; ++i)
+            EXPECT_TRUE(Chart().IsNullPoint(channel, i)) << i;
+        for (int i = firstNull + nulls; i < Chart().PointCount(channel); ++i)
+            EXPECT_GT(Chart().PointY(channel, i), 0.0) << i;
+    }
+
+    // The archive holds the run with its gap, as Save would write it. (The meter that came back
+    // is not running, so the button may be up already: the handler then stops, as Alt+R does.)
+    Find<QToolButton>(*form, "btnRun")->setChecked(false);
+    form->btnRunClick();
+    EXPECT_FALSE(Find<QTimer>(*form, "tmrData")->isActive());
+    const std::string archive = Find<StatusLine>(*form, "stbStatus")->Archive->text().mid(9).toStdString();
+    SaveCurveFile(Chart(), folder.File("saved.Ps"));
+    EXPECT_EQ(folder.Read(archive), folder.Read("saved.Ps"));
+}
+
+// Nothing at COM1 at start: after the start's message the port is retried silently until a
+// meter is there, on the same path or on a path the [Ports] section names meanwhile.
+TEST_F(Form1ReconnectTest, AMeterMissingAtStartIsFoundWithoutARestart) {
+    for (const bool samePath : {true, false}) {
+        SCOPED_TRACE(samePath ? "same path" : "path changed in [Ports]");
+        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + LinkPath() + "\r\n");
+        form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+        {
+            ModalBoxAnswer portMessage;
+            form->show();
+        }
+        EXPECT_FALSE(form->Session().Port.Connected);
+        EXPECT_TRUE(Find<QTimer>(*form, "tmrReconnect")->isActive());
+        EXPECT_EQ(Connection().toStdString(),
+                  "Not connected: COM1 (" + LinkPath() + "): " + std::strerror(ENOENT));
+
+        ModalBoxAnswer none(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
+        std::unique_ptr<MeterSim> meter;
+        if (samePath) {
+            meter = StartMeter();
+        } else {
+            meter = std::make_unique<MeterSim>();
+            folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
+        }
+        ASSERT_TRUE(
+            WaitUntil([&] { return form->Session().Port.Connected && !form->Meter().Busy(); }, ReconnectTimeoutMs))
+            << Connection().toStdString();
+        EXPECT_FALSE(Find<QTimer>(*form, "tmrReconnect")->isActive());
+        EXPECT_EQ(Connection().toStdString(), "Connected: COM1 (" + meter->Path() + ")");
+        // The reopened port talks to the meter: it takes a profile.
+        StoreShortProfile(*form);
+        EXPECT_TRUE(form->close());
+        form.reset();
+    }
+}
+
+} // namespace
