@@ -6,7 +6,7 @@
 // file system a flush costs nothing.
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
-#include "curves/RunArchive.h"
+#include "recording/RunArchive.h"
 #include "meter/CommPort.h"
 #include "meter/MeterConnection.h"
 #include "support/MeterSim.h"

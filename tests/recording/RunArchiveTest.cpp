@@ -1,4 +1,4 @@
-#include "curves/RunArchive.h"
+#include "recording/RunArchive.h"
 
 #include "base/Exception.h"
 #include "curves/ChartData.h"

@@ -1,4 +1,4 @@
-#include "curves/RunArchiver.h"
+#include "recording/RunArchiver.h"
 
 #include "base/Exception.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "curves/RunArchive.h"
+#include "recording/RunArchive.h"
 
 #include <ctime>
 #include <memory>

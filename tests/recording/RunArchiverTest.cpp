@@ -1,4 +1,4 @@
-#include "curves/RunArchiver.h"
+#include "recording/RunArchiver.h"
 
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
