@@ -40,7 +40,7 @@ void BM_RecordingTickArchive(benchmark::State& state) {
     ChartData chart;
     std::optional<RunArchive> run;
     if (state.range(0) != 0)
-        run.emplace(folder, std::time(nullptr), chart);
+        run.emplace(folder, std::time(nullptr), ChartData::ChannelTitles());
 
     int second = 0;
     double flushSeconds = 0;
@@ -56,12 +56,12 @@ void BM_RecordingTickArchive(benchmark::State& state) {
         port.ReadRunState(runState, MeterAddress);
         if (run) {
             const auto start = std::chrono::steady_clock::now();
-            run->Append(chart);
+            run->Append({{DaysFromSeconds(second), {line1, line2}}});
             flushSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
     }
     if (run)
-        run->Finish(chart);
+        run->Finish();
     run.reset();
     fs::remove_all(folder);
     state.counters["flush_ms"] = benchmark::Counter(flushSeconds * 1000, benchmark::Counter::kAvgIterations);

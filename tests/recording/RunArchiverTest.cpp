@@ -1,17 +1,17 @@
 #include "recording/RunArchiver.h"
 
+#include "base/Exception.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
-#include "curves/ElapsedTime.h"
 
 #include "support/FileBytes.h"
+#include "support/TickRows.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -22,61 +22,80 @@ protected:
     void SetUp() override { root = CreateUniqueFolder("runarchiver-"); }
     void TearDown() override { fs::remove_all(root); }
 
-    void Tick(int second) {
-        chart.AddPoint(0, DaysFromSeconds(second), 20 + second);
-        chart.AddPoint(1, DaysFromSeconds(second), 19 + second);
+    std::string Saved(const std::vector<TickRow>& rows) const {
+        ChartData chart;
+        AddRows(chart, rows);
+        SaveCurveFile(chart, (root / "saved.Ps").string());
+        return ReadBytes(root / "saved.Ps");
     }
 
     fs::path root;
-    ChartData chart;
     const std::time_t start = 1'800'000'000;
 };
 
-TEST_F(RunArchiverTest, ARunEndsCompleteWhenRecordingStops) {
+TEST_F(RunArchiverTest, ARunEndsCompleteWhenItIsEnded) {
     RunArchiver archiver((root / "runs").string());
-    ASSERT_TRUE(archiver.StartRun(chart, start));
+    ASSERT_TRUE(archiver.StartRun(start));
     EXPECT_TRUE(archiver.Recording());
     const fs::path file = root / archiver.LastRunShown();
     EXPECT_EQ(file.parent_path(), root / "runs");
-    for (int second = 1; second <= 3; ++second) {
-        Tick(second);
-        ASSERT_TRUE(archiver.RecordTick(chart, true));
-    }
+    const std::vector<TickRow> rows = {RowAt(1, 21, 20), RowAt(2, 22, std::nullopt), RowAt(3, 23, 22),
+                                       RowAt(4, 24, 23)};
+    ASSERT_TRUE(archiver.RecordRows({rows[0]}));
+    ASSERT_TRUE(archiver.RecordRows({rows[1], rows[2], rows[3]}));
     EXPECT_TRUE(fs::exists(file.string() + ".recording"));
-    Tick(4);
-    ASSERT_TRUE(archiver.RecordTick(chart, false));
+    ASSERT_TRUE(archiver.EndRun());
     EXPECT_FALSE(archiver.Recording());
     EXPECT_FALSE(fs::exists(file.string() + ".recording"));
+    EXPECT_EQ(ReadBytes(file), Saved(rows));
 
-    SaveCurveFile(chart, (root / "saved.Ps").string());
-    const std::string saved = ReadBytes(root / "saved.Ps");
-    EXPECT_EQ(ReadBytes(file), saved);
-    // Ticks after the end add nothing.
-    Tick(5);
-    EXPECT_TRUE(archiver.RecordTick(chart, true));
-    EXPECT_EQ(ReadBytes(file), saved);
+    // Rows after the end add nothing.
+    EXPECT_TRUE(archiver.RecordRows({RowAt(5, 25, 24)}));
+    EXPECT_EQ(ReadBytes(file), Saved(rows));
 }
 
 // The archive never stops a recording: its failure is reported once and the run goes on unarchived.
 TEST_F(RunArchiverTest, AFailureIsKeptAndReportedOnce) {
     std::ofstream(root / "runs") << "a file where the folder belongs";
     RunArchiver archiver((root / "runs").string());
-    EXPECT_FALSE(archiver.StartRun(chart, start));
+    EXPECT_FALSE(archiver.StartRun(start));
     EXPECT_FALSE(archiver.Recording());
     EXPECT_NE(archiver.Failure().find((root / "runs").string()), std::string::npos) << archiver.Failure();
-    Tick(1);
-    EXPECT_TRUE(archiver.RecordTick(chart, true));
-    EXPECT_TRUE(archiver.EndRun(chart));
+    EXPECT_TRUE(archiver.RecordRows({RowAt(1, 21, 20)}));
+    EXPECT_TRUE(archiver.EndRun());
     EXPECT_FALSE(archiver.Failure().empty());
+}
+
+// A disk that fails mid-run ends the run's archiving: the file keeps what was written before and
+// stays interrupted, and later rows go nowhere.
+TEST_F(RunArchiverTest, AFailedAppendEndsTheRunsArchivingAndLeavesItInterrupted) {
+    bool failing = false;
+    RunArchiver archiver((root / "runs").string(), [&](AppendFile& file, std::string_view text) {
+        if (failing)
+            throw EFileError("Cannot write file " + file.Path());
+        file.Append(text);
+    });
+    ASSERT_TRUE(archiver.StartRun(start));
+    const fs::path file = root / archiver.LastRunShown();
+    ASSERT_TRUE(archiver.RecordRows({RowAt(1, 21, 20)}));
+    failing = true;
+    EXPECT_FALSE(archiver.RecordRows({RowAt(2, 22, 21)}));
+    EXPECT_EQ(archiver.Failure().rfind("Cannot write file ", 0), 0u) << archiver.Failure();
+    EXPECT_NE(archiver.Failure().find(file.filename().string()), std::string::npos) << archiver.Failure();
+    EXPECT_FALSE(archiver.Recording());
+    failing = false;
+    EXPECT_TRUE(archiver.RecordRows({RowAt(3, 23, 22)}));
+    EXPECT_TRUE(archiver.EndRun());
+    EXPECT_EQ(ReadBytes(file), Saved({RowAt(1, 21, 20)}));
+    EXPECT_TRUE(fs::exists(file.string() + ".recording"));
 }
 
 TEST_F(RunArchiverTest, RecoveredRunsAreShownInTheirFolder) {
     std::string interrupted;
     {
         RunArchiver crashing((root / "runs").string());
-        ASSERT_TRUE(crashing.StartRun(chart, start));
-        Tick(1);
-        ASSERT_TRUE(crashing.RecordTick(chart, true));
+        ASSERT_TRUE(crashing.StartRun(start));
+        ASSERT_TRUE(crashing.RecordRows({RowAt(1, 21, 20)}));
         interrupted = crashing.LastRunShown();
     }
     RunArchiver archiver((root / "runs").string());
