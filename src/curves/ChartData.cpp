@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-ChartData::ChartData() {
-    channels[0].Title = "Line1";
-    channels[1].Title = "Line2";
+const ChartData::Titles& ChartData::ChannelTitles() {
+    static const Titles titles = {"Line1", "Line2"};
+    return titles;
 }
 
 void ChartData::CheckChannel(int channel) {
@@ -26,7 +26,7 @@ void ChartData::CheckPoint(int channel, int index) const {
 
 const std::string& ChartData::ChannelTitle(int channel) const {
     CheckChannel(channel);
-    return channels[channel].Title;
+    return ChannelTitles()[static_cast<std::size_t>(channel)];
 }
 
 int ChartData::AddPoint(int channel, double x, double y) {

@@ -2,6 +2,7 @@
 
 #include "curves/ChartPointStore.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -28,8 +29,10 @@ AxisWindow DrawableWindow(AxisWindow window, double minimumSpan);
 class ChartData {
 public:
     static constexpr int ChannelCount = 2;
+    using Titles = std::array<std::string, ChannelCount>;
 
-    ChartData();
+    // The same in every chart; a curve file's header names them.
+    static const Titles& ChannelTitles();
 
     // Raises ERangeError for an index that is no channel's.
     static void CheckChannel(int channel);
@@ -68,7 +71,6 @@ public:
 
 private:
     struct Channel {
-        std::string Title;
         ChartPointStore Points;
         bool XNeverDecreases = true;
     };

@@ -9,14 +9,62 @@
 #include "base/TextFile.h"
 #include "curves/ChartData.h"
 #include "curves/CurveText.h"
+#include "recording/TickRow.h"
 
 #include <algorithm>
 #include <charconv>
 #include <new>
+#include <optional>
+#include <tuple>
 
 namespace {
 
 const char NullText[] = "Null";
+const char LineEnd[] = "\r\n";
+
+static_assert(std::tuple_size<decltype(TickRow::Y)>::value == ChartData::ChannelCount,
+              "a tick's row holds a Y for every channel");
+
+// One data line: each channel's cells (appendChannel(channel)), tab-separated.
+template <typename AppendChannel> void AppendDataLine(std::string& text, AppendChannel appendChannel) {
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
+        if (channel != 0)
+            text += '\t';
+        appendChannel(channel);
+    }
+    text += LineEnd;
+}
+
+// A point's X and Y cells; "Null" for the Y of a point without a value.
+void AppendPointCells(std::string& text, double x, std::optional<double> y) {
+    AppendFloatText(text, x);
+    text += '\t';
+    if (y)
+        AppendFloatText(text, *y);
+    else
+        text += NullText;
+}
+
+// The chart's data line row: an empty X and Y for a channel that has no such point.
+void AppendChartRow(std::string& text, const ChartData& chart, int row) {
+    AppendDataLine(text, [&](int channel) {
+        const auto& points = chart.Points(channel);
+        if (static_cast<std::size_t>(row) >= points.size()) {
+            text += '\t';
+            return;
+        }
+        const ChartPoint point = points[static_cast<std::size_t>(row)];
+        AppendPointCells(text, point.X, point.Null ? std::nullopt : std::optional<double>(point.Y));
+    });
+}
+
+// The number of data lines: the largest point count among the channels.
+int CurveRowCount(const ChartData& chart) {
+    int rows = 0;
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+        rows = std::max(rows, chart.PointCount(channel));
+    return rows;
+}
 
 bool IsNullCell(std::string_view cell) {
     if (cell.size() != 4)
@@ -138,51 +186,29 @@ private:
 
 } // namespace
 
-void AppendCurveHeader(std::string& text, const ChartData& chart) {
+void AppendCurveHeader(std::string& text, const ChartData::Titles& titles) {
     for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
-        const std::string& title = chart.ChannelTitle(channel);
+        const std::string& title = titles[static_cast<std::size_t>(channel)];
         AppendCell(text, 2 * channel, title + "(X)");
         AppendCell(text, 2 * channel + 1, title + "(Y)");
     }
-    text += "\r\n";
+    text += LineEnd;
 }
 
-void AppendCurveRow(std::string& text, const ChartData& chart, int row) {
-    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
-        if (channel != 0)
-            text += '\t';
-        const auto& points = chart.Points(channel);
-        if (static_cast<std::size_t>(row) >= points.size()) {
-            text += '\t'; // an empty X and an empty Y
-            continue;
-        }
-        const ChartPoint point = points[static_cast<std::size_t>(row)];
-        AppendFloatText(text, point.X);
-        text += '\t';
-        if (point.Null)
-            text += NullText;
-        else
-            AppendFloatText(text, point.Y);
-    }
-    text += "\r\n";
-}
-
-int CurveRowCount(const ChartData& chart) {
-    int rows = 0;
-    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
-        rows = std::max(rows, chart.PointCount(channel));
-    return rows;
+void AppendCurveRow(std::string& text, const TickRow& row) {
+    AppendDataLine(
+        text, [&](int channel) { AppendPointCells(text, row.X, row.Y[static_cast<std::size_t>(channel)]); });
 }
 
 void SaveCurveFile(const ChartData& chart, const std::string& path) {
     WithErrorPrefix("Error Saving Data - ", [&] {
         // The text is built whole and written in one piece.
         std::string text;
-        AppendCurveHeader(text, chart);
+        AppendCurveHeader(text, ChartData::ChannelTitles());
         const int rows = CurveRowCount(chart);
         text.reserve(text.size() + static_cast<std::size_t>(rows) * 64);
         for (int row = 0; row < rows; ++row)
-            AppendCurveRow(text, chart, row);
+            AppendChartRow(text, chart, row);
         ReplaceFileContents(path, text);
     });
 }

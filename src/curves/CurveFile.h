@@ -1,8 +1,10 @@
 #pragma once
 
+#include "curves/ChartData.h"
+
 #include <string>
 
-class ChartData;
+struct TickRow;
 
 // The curve file (*.Ps): tab-separated text, CR LF line ends, a header line and one
 // line per point index.
@@ -20,9 +22,9 @@ void SaveCurveFile(const ChartData& chart, const std::string& path);
 // read before the failure stay.
 void LoadCurveFile(ChartData& chart, const std::string& path);
 
-// The paired layout in pieces, for a file that is written as the chart grows: the header
-// line and data line row, each with its CR LF, exactly as SaveCurveFile writes them.
-void AppendCurveHeader(std::string& text, const ChartData& chart);
-void AppendCurveRow(std::string& text, const ChartData& chart, int row);
-// The number of data lines: the largest point count among the channels.
-int CurveRowCount(const ChartData& chart);
+// The paired layout in pieces, for a file that grows tick by tick: the header line for the
+// channels' titles and the data line of a tick's row (both lines at the row's X, "Null" for a
+// line without a reading), each with its CR LF. A file of a header and rows is what
+// SaveCurveFile writes for a chart that holds a point per line per row.
+void AppendCurveHeader(std::string& text, const ChartData::Titles& titles);
+void AppendCurveRow(std::string& text, const TickRow& row);

@@ -7,6 +7,7 @@
 #include "support/AsNobody.h"
 #include "support/FileBytes.h"
 #include "support/SaveFailureCheck.h"
+#include "support/TickRows.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,28 @@ TEST_F(CurveFileTest, AChartWithoutPointsGivesTheHeaderLineOnly) {
     const auto path = (folder / "empty.Ps").string();
     SaveCurveFile(ChartData(), path);
     EXPECT_EQ(ReadBytes(path), Header);
+}
+
+// A file grown from a recording's rows is the file Save writes for the chart they draw.
+TEST_F(CurveFileTest, TheHeaderOfTheTitlesAndTheRowsAreWhatSaveWrites) {
+    const std::vector<std::vector<TickRow>> recordings = {
+        {},
+        {RowAt(1, 25, 24), RowAt(2, 26, 25), RowAt(3, 28, 27)},
+        // A reading lost on either line, both (a gap), negative and fractional temperatures.
+        {RowAt(1, 25.5, std::nullopt), RowAt(2, std::nullopt, -3), RowAt(3, std::nullopt, std::nullopt),
+         RowAt(3600, -0.25, 1e6)},
+    };
+    for (const auto& rows : recordings) {
+        ChartData chart;
+        AddRows(chart, rows);
+        const auto path = (folder / "saved.Ps").string();
+        SaveCurveFile(chart, path);
+        std::string text;
+        AppendCurveHeader(text, ChartData::ChannelTitles());
+        for (const TickRow& row : rows)
+            AppendCurveRow(text, row);
+        EXPECT_EQ(text, ReadBytes(path)) << rows.size() << " rows";
+    }
 }
 
 TEST_F(CurveFileTest, ReadsTheExampleFiles) {

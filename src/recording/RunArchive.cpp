@@ -1,13 +1,13 @@
-#include "curves/RunArchive.h"
+#include "recording/RunArchive.h"
 
 #include "base/Exception.h"
 #include "base/TextFile.h"
-#include "curves/ChartData.h"
 #include "curves/CurveFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -74,8 +74,13 @@ std::string RunArchiveFileName(const std::tm& localStart, int runOfTheSecond) {
     return fileName + ".Ps";
 }
 
-RunArchive::RunArchive(const std::string& folder, std::time_t start, const ChartData& chart)
-    : folder(folder) {
+void AppendToDisk(AppendFile& file, std::string_view text) {
+    file.Append(text);
+}
+
+RunArchive::RunArchive(const std::string& folder, std::time_t start, const ChartData::Titles& titles,
+                       ArchiveDisk disk)
+    : folder(folder), disk(std::move(disk)) {
     std::error_code error;
     fs::create_directories(FsPath(folder), error);
     if (error)
@@ -103,33 +108,24 @@ RunArchive::RunArchive(const std::string& folder, std::time_t start, const Chart
     SyncFolder(folder);
 
     std::string header;
-    AppendCurveHeader(header, chart);
-    file->Append(header);
+    AppendCurveHeader(header, titles);
+    this->disk(*file, header);
 }
 
 RunArchive::~RunArchive() = default;
 
-void RunArchive::AppendRows(const ChartData& chart, int rows) {
-    if (!file || rows <= rowsWritten)
+void RunArchive::Append(const std::vector<TickRow>& rows) {
+    if (!file || rows.empty())
         return;
     std::string text;
-    for (int row = rowsWritten; row < rows; ++row)
-        AppendCurveRow(text, chart, row);
-    file->Append(text);
-    rowsWritten = rows;
+    for (const TickRow& row : rows)
+        AppendCurveRow(text, row);
+    disk(*file, text);
 }
 
-void RunArchive::Append(const ChartData& chart) {
-    int completeRows = CurveRowCount(chart);
-    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
-        completeRows = std::min(completeRows, chart.PointCount(channel));
-    AppendRows(chart, completeRows);
-}
-
-void RunArchive::Finish(const ChartData& chart) {
+void RunArchive::Finish() {
     if (!file)
         return;
-    AppendRows(chart, CurveRowCount(chart));
     file->Close();
     file.reset();
     marker->Close();

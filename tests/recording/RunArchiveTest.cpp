@@ -1,11 +1,11 @@
-#include "curves/RunArchive.h"
+#include "recording/RunArchive.h"
 
 #include "base/Exception.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
-#include "curves/ElapsedTime.h"
 
 #include "support/FileBytes.h"
+#include "support/TickRows.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +22,6 @@ namespace {
 
 void AppendBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::app) << bytes;
-}
-
-// A recording tick as the window adds it: one point per line at the tick's second.
-void AddTick(ChartData& chart, int second, double y1, double y2) {
-    chart.AddPoint(0, DaysFromSeconds(second), y1);
-    chart.AddPoint(1, DaysFromSeconds(second), y2);
 }
 
 std::tm LocalTm(int year, int month, int day, int hour, int minute, int second) {
@@ -49,8 +43,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // What SaveCurveFile writes for the chart.
-    std::string Saved(const ChartData& chart) const {
+    // What SaveCurveFile writes for the chart of the rows.
+    std::string Saved(const std::vector<TickRow>& rows) const {
+        ChartData chart;
+        AddRows(chart, rows);
         const fs::path path = root / "saved.Ps";
         SaveCurveFile(chart, path.string());
         return ReadBytes(path);
@@ -67,6 +63,7 @@ protected:
     fs::path root;
     fs::path runs;
     const std::time_t start = 1'800'000'000;
+    const ChartData::Titles& titles = ChartData::ChannelTitles();
 };
 
 TEST(RunArchiveFileNameTest, IsTheLocalStartTimeWithARunNumberFromTheSecondRunOfASecond) {
@@ -84,41 +81,60 @@ TEST(RunArchiveFileNameTest, IsTheLocalStartTimeWithARunNumberFromTheSecondRunOf
         EXPECT_EQ(RunArchiveFileName(c.time, c.run), c.name);
 }
 
-// At every moment the file holds the header and every complete tick; at the end it is what
-// Save writes for the chart, byte for byte, with uneven lines and null points.
-TEST_F(RunArchiveTest, GrowsTickByTickAndEndsAsWhatSaveWrites) {
-    ChartData chart;
-    RunArchive run(runs.string(), start, chart);
+// At every moment the file holds the header and every row appended; at the end it is what
+// Save writes for the chart of the rows, byte for byte. Rows always carry both lines: a tick
+// that lost a reading on one line, or both (the meter away), has null points there.
+TEST_F(RunArchiveTest, GrowsRowByRowAndEndsAsWhatSaveWrites) {
+    const std::vector<std::vector<TickRow>> appends = {
+        {RowAt(1, 21, 20.5)},
+        {RowAt(2, 22, std::nullopt)},
+        {RowAt(3, std::nullopt, std::nullopt)},
+        {},
+        {RowAt(4, std::nullopt, 23.5), RowAt(5, 25, 24.5), RowAt(6, 26, 25.5)},
+    };
+    RunArchive run(runs.string(), start, titles);
     EXPECT_EQ(fs::path(run.Path()).parent_path(), runs);
     EXPECT_TRUE(fs::exists(run.Path() + ".recording"));
-    EXPECT_EQ(ReadBytes(run.Path()), Saved(chart));
+    std::vector<TickRow> written;
+    EXPECT_EQ(ReadBytes(run.Path()), Saved(written));
 
-    for (int second = 1; second <= 5; ++second) {
-        AddTick(chart, second, 20 + second, 19.5 + second);
-        if (second == 3)
-            chart.SetPointNull(1, 2, true);
-        run.Append(chart);
-        EXPECT_EQ(ReadBytes(run.Path()), Saved(chart)) << "after tick " << second;
+    for (const auto& rows : appends) {
+        run.Append(rows);
+        written.insert(written.end(), rows.begin(), rows.end());
+        EXPECT_EQ(ReadBytes(run.Path()), Saved(written)) << "after " << written.size() << " rows";
     }
-    // A tick that failed between its two lines: the line it left uneven waits for the end.
-    chart.AddPoint(0, DaysFromSeconds(6), 30);
-    const std::string beforeUnevenTick = ReadBytes(run.Path());
-    run.Append(chart);
-    EXPECT_EQ(ReadBytes(run.Path()), beforeUnevenTick);
 
-    run.Finish(chart);
-    EXPECT_EQ(ReadBytes(run.Path()), Saved(chart));
+    run.Finish();
+    EXPECT_EQ(ReadBytes(run.Path()), Saved(written));
     EXPECT_FALSE(fs::exists(run.Path() + ".recording"));
-    EXPECT_NE(ReadBytes(run.Path()).find("\tNull\r\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(run.Path()).find("\r\n3.47222222222222E-5\tNull\t3.47222222222222E-5\tNull\r\n"),
+              std::string::npos)
+        << ReadBytes(run.Path());
+}
+
+// Every append goes through the run's disk, in one piece per append, header included.
+TEST_F(RunArchiveTest, EachAppendIsOneAppendToTheDisk) {
+    std::vector<std::string> appended;
+    const ArchiveDisk disk = [&](AppendFile& file, std::string_view text) {
+        appended.emplace_back(text);
+        file.Append(text);
+    };
+    const std::vector<TickRow> rows = {RowAt(1, 21, 20), RowAt(2, 22, 21), RowAt(3, 23, 22)};
+    RunArchive run(runs.string(), start, titles, disk);
+    run.Append(rows);
+    run.Finish();
+    ASSERT_EQ(appended.size(), 2u);
+    EXPECT_EQ(appended[0] + appended[1], Saved(rows));
+    EXPECT_EQ(ReadBytes(run.Path()), Saved(rows));
 }
 
 TEST_F(RunArchiveTest, RunsOfTheSameSecondGetTheirOwnFiles) {
-    ChartData chart;
-    AddTick(chart, 1, 25, 24);
+    const std::vector<TickRow> rows = {RowAt(1, 25, 24)};
     std::vector<std::string> paths;
     for (int i = 0; i < 3; ++i) {
-        RunArchive run(runs.string(), start, chart);
-        run.Finish(chart);
+        RunArchive run(runs.string(), start, titles);
+        run.Append(rows);
+        run.Finish();
         paths.push_back(fs::path(run.Path()).filename().string());
     }
     const std::string first = paths[0];
@@ -126,7 +142,7 @@ TEST_F(RunArchiveTest, RunsOfTheSameSecondGetTheirOwnFiles) {
     EXPECT_EQ(paths, (std::vector<std::string>{first, stem + "_2.Ps", stem + "_3.Ps"}));
     EXPECT_EQ(FilesInRuns(), paths);
     for (const auto& name : paths)
-        EXPECT_EQ(ReadBytes(runs / name), Saved(chart));
+        EXPECT_EQ(ReadBytes(runs / name), Saved(rows));
 }
 
 // A run that never ended (a crash) keeps every tick written; an incomplete last line, whatever
@@ -138,50 +154,48 @@ TEST_F(RunArchiveTest, AnInterruptedRunIsRepairedInPlaceAndEndedOnce) {
     for (const std::string& tail : tails) {
         SCOPED_TRACE(testing::PrintToString(tail));
         fs::remove_all(runs);
-        ChartData chart;
+        std::vector<TickRow> rows;
         std::string path;
         {
-            RunArchive run(runs.string(), start, chart);
+            RunArchive run(runs.string(), start, titles);
             path = run.Path();
             for (int second = 1; second <= 5; ++second) {
-                AddTick(chart, second, 25 + second, 24 + second);
-                run.Append(chart);
+                rows.push_back(RowAt(second, 25 + second, 24 + second));
+                run.Append({rows.back()});
             }
         }
         AppendBytes(path, tail);
         ASSERT_TRUE(fs::exists(path + ".recording"));
 
         EXPECT_EQ(RecoverInterruptedRuns(runs.string()), std::vector<std::string>{path});
-        EXPECT_EQ(ReadBytes(path), Saved(chart));
+        EXPECT_EQ(ReadBytes(path), Saved(rows));
         EXPECT_FALSE(fs::exists(path + ".recording"));
         ChartData loaded;
         EXPECT_NO_THROW(LoadCurveFile(loaded, path));
         EXPECT_EQ(loaded.PointCount(1), 5);
 
         EXPECT_TRUE(RecoverInterruptedRuns(runs.string()).empty());
-        EXPECT_EQ(ReadBytes(path), Saved(chart));
+        EXPECT_EQ(ReadBytes(path), Saved(rows));
     }
 }
 
 TEST_F(RunArchiveTest, ARunThatIsStillRecordingIsLeftAlone) {
-    ChartData chart;
-    RunArchive live(runs.string(), start, chart);
-    AddTick(chart, 1, 25, 24);
-    live.Append(chart);
+    const std::vector<TickRow> rows = {RowAt(1, 25, 24), RowAt(2, 26, 25)};
+    RunArchive live(runs.string(), start, titles);
+    live.Append({rows[0]});
     EXPECT_TRUE(RecoverInterruptedRuns(runs.string()).empty());
     EXPECT_TRUE(fs::exists(live.Path() + ".recording"));
 
     // It goes on as if nothing happened.
-    AddTick(chart, 2, 26, 25);
-    live.Finish(chart);
-    EXPECT_EQ(ReadBytes(live.Path()), Saved(chart));
+    live.Append({rows[1]});
+    live.Finish();
+    EXPECT_EQ(ReadBytes(live.Path()), Saved(rows));
 }
 
 TEST_F(RunArchiveTest, RecoveryFindsNothingWithoutAFolderOrWithOnlyFinishedRuns) {
     EXPECT_TRUE(RecoverInterruptedRuns(runs.string()).empty());
-    ChartData chart;
-    RunArchive run(runs.string(), start, chart);
-    run.Finish(chart);
+    RunArchive run(runs.string(), start, titles);
+    run.Finish();
     EXPECT_TRUE(RecoverInterruptedRuns(runs.string()).empty());
     EXPECT_EQ(FilesInRuns(), std::vector<std::string>{fs::path(run.Path()).filename().string()});
 }
@@ -196,9 +210,8 @@ TEST_F(RunArchiveTest, AMarkerWithoutItsFileIsRemovedSilently) {
 
 TEST_F(RunArchiveTest, AFolderThatCannotBeMadeIsNamed) {
     AppendBytes(runs, "a file where the folder belongs");
-    ChartData chart;
     try {
-        RunArchive run(runs.string(), start, chart);
+        RunArchive run(runs.string(), start, titles);
         FAIL() << "no error";
     } catch (const EFileError& error) {
         EXPECT_NE(error.Message().find(runs.string()), std::string::npos) << error.Message();

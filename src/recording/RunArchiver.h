@@ -1,29 +1,28 @@
 #pragma once
 
-#include "curves/RunArchive.h"
+#include "recording/RunArchive.h"
+#include "recording/TickRow.h"
 
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-class ChartData;
-
-// The run archive of one folder as the recording loop uses it: starts a run's file, adds
-// every tick, ends the run, and repairs the runs a crash interrupted. A failure never stops
+// The run archive of one folder as the recording uses it: starts a run's file, adds the
+// ticks' rows, ends the run, and repairs the runs a crash interrupted. A failure never stops
 // the recording: it ends the run's archiving (the file keeps what was written and counts as
 // interrupted), the call returns false and Failure() says why.
 class RunArchiver {
 public:
-    explicit RunArchiver(std::string folder);
+    explicit RunArchiver(std::string folder, ArchiveDisk disk = AppendToDisk);
 
-    // Starts the run's file for the (empty) chart. The previous run is ended first (EndRun);
-    // one still open here is left as interrupted.
-    bool StartRun(const ChartData& chart, std::time_t start);
-    // After a tick: appends the chart's complete rows; ends the run once recording has stopped.
-    bool RecordTick(const ChartData& chart, bool stillRecording);
-    // Ends the run, if one is open, with what the chart holds now.
-    bool EndRun(const ChartData& chart);
+    // Starts the run's file, headed by the chart's channel titles. The previous run should be
+    // ended first (EndRun); one still open here is left as interrupted.
+    bool StartRun(std::time_t start);
+    // Appends the rows in one append; nothing without an open run.
+    bool RecordRows(const std::vector<TickRow>& rows);
+    // Ends the run, if one is open.
+    bool EndRun();
     // Repairs and ends the interrupted runs of the folder (RecoverInterruptedRuns).
     bool RecoverInterruptedRuns();
 
@@ -41,6 +40,7 @@ private:
     std::string Shown(const std::string& path) const;
 
     std::string folder;
+    ArchiveDisk disk;
     std::unique_ptr<RunArchive> run;
     std::string lastRunShown;
     std::vector<std::string> recoveredShown;

@@ -1,12 +1,14 @@
-#include "curves/RunArchiver.h"
+#include "recording/RunArchiver.h"
 
 #include "base/Exception.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
-RunArchiver::RunArchiver(std::string folder) : folder(std::move(folder)) {}
+RunArchiver::RunArchiver(std::string folder, ArchiveDisk disk)
+    : folder(std::move(folder)), disk(std::move(disk)) {}
 
 template <typename Step> bool RunArchiver::Guarded(Step step) {
     try {
@@ -26,28 +28,26 @@ std::string RunArchiver::Shown(const std::string& path) const {
     return (file.parent_path().filename() / file.filename()).generic_u8string();
 }
 
-bool RunArchiver::StartRun(const ChartData& chart, std::time_t start) {
+bool RunArchiver::StartRun(std::time_t start) {
     run.reset();
     failure.clear();
     return Guarded([&] {
-        run = std::make_unique<RunArchive>(folder, start, chart);
+        run = std::make_unique<RunArchive>(folder, start, ChartData::ChannelTitles(), disk);
         lastRunShown = Shown(run->Path());
     });
 }
 
-bool RunArchiver::RecordTick(const ChartData& chart, bool stillRecording) {
+bool RunArchiver::RecordRows(const std::vector<TickRow>& rows) {
     if (!run)
         return true;
-    if (!stillRecording)
-        return EndRun(chart);
-    return Guarded([&] { run->Append(chart); });
+    return Guarded([&] { run->Append(rows); });
 }
 
-bool RunArchiver::EndRun(const ChartData& chart) {
+bool RunArchiver::EndRun() {
     if (!run)
         return true;
     return Guarded([&] {
-        run->Finish(chart);
+        run->Finish();
         run.reset();
     });
 }
