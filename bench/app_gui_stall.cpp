@@ -1,6 +1,7 @@
-// The GUI thread's longest stall while the window records from the simulated meter and while it
-// uploads a profile (goal: below 20 ms). Every exchange waits 70 to 150 ms for the meter, on the
-// meter's own thread; what the window's thread still does per result is what is measured here.
+// The GUI thread's longest stall while the window records from the simulated meter, also onto a
+// disk whose every sync takes 500 ms, and while it uploads a profile (goal: below 20 ms). Every
+// exchange waits 70 to 150 ms for the meter and every archive append waits for its disk, each on a
+// thread of its own; what the window's thread still does per answer is what is measured here.
 #include "app/chart/ChartView.h"
 #include "app/window/Form1.h"
 #include "app/grid/GridView.h"
@@ -19,19 +20,37 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
 #include <functional>
 #include <memory>
 
 namespace {
 
+// The window's control of that name.
+template <typename Control> Control& Find(TForm1& form, const char* name) {
+    auto* control = form.findChild<Control*>(QLatin1String(name));
+    if (control == nullptr)
+        std::abort();
+    return *control;
+}
+
+// A disk as slow as a USB stick or a network share at its worst: each append and sync takes 500 ms.
+void SlowDisk(AppendFile& file, std::string_view text) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    AppendToDisk(file, text);
+}
+
 struct SimulatedSession {
-    SimulatedSession() {
+    explicit SimulatedSession(ArchiveDisk disk = AppendToDisk) {
         QFile settings(folder.filePath(QStringLiteral("thermograph.INI")));
         settings.open(QIODevice::WriteOnly);
         settings.write(("[Ports]\r\nCOM1=" + meter.Path() + "\r\n").c_str());
         settings.close();
         const std::string path = QFile::encodeName(folder.path()).toStdString();
-        form = std::make_unique<TForm1>(AppFiles::InFolder(path, path));
+        form = std::make_unique<TForm1>(AppFiles::InFolder(path, path), nullptr, std::move(disk));
         form->show();
     }
 
@@ -58,20 +77,31 @@ void Report(benchmark::State& state, const GuiStallWatch& watch) {
     longest = std::max(longest, static_cast<double>(watch.LongestGapMs()));
 }
 
+// Records ticks seconds of a run and stops it; the stall is measured over the ticks.
+void RecordAndStop(benchmark::State& state, TForm1& form, int ticks) {
+    GuiStallWatch watch;
+    Find<QToolButton>(form, "btnRun").click();
+    if (!RunUntil([&] { return Find<ChartView>(form, "iPlot1").Data().PointCount(1) >= ticks; }, ticks * 2000)) {
+        state.SkipWithError("the recording did not plot its ticks");
+        return;
+    }
+    Report(state, watch);
+    state.counters["archive_rows_waiting"] = static_cast<double>(form.Session().Archive.RowsWaiting);
+    Find<QToolButton>(form, "btnRun").click();
+    RunUntil([&] { return !form.Meter().Busy() && Find<QPushButton>(form, "btnUpLoad").isEnabled(); });
+}
+
 void BM_GuiStallWhileRecording(benchmark::State& state) {
     SimulatedSession session;
-    TForm1& form = *session.form;
-    for (auto _ : state) {
-        GuiStallWatch watch;
-        Find<QToolButton>(form, "btnRun")->click();
-        if (!RunUntil([&] { return Find<ChartView>(form, "iPlot1")->Data().PointCount(1) >= 3; })) {
-            state.SkipWithError("the recording did not plot three ticks");
-            return;
-        }
-        Report(state, watch);
-        Find<QToolButton>(form, "btnRun")->click();
-        RunUntil([&] { return !form.Meter().Busy() && Find<QPushButton>(form, "btnUpLoad")->isEnabled(); });
-    }
+    for (auto _ : state)
+        RecordAndStop(state, *session.form, 3);
+}
+
+// Long enough for rows to pile up behind the disk: the window must not wait for them.
+void BM_GuiStallWhileRecordingToASlowDisk(benchmark::State& state) {
+    SimulatedSession session(SlowDisk);
+    for (auto _ : state)
+        RecordAndStop(state, *session.form, 8);
 }
 
 void BM_GuiStallWhileUploading(benchmark::State& state) {
@@ -79,7 +109,7 @@ void BM_GuiStallWhileUploading(benchmark::State& state) {
     TForm1& form = *session.form;
     for (auto _ : state) {
         GuiStallWatch watch;
-        Find<QPushButton>(form, "btnUpLoad")->click();
+        Find<QPushButton>(form, "btnUpLoad").click();
         if (!RunUntil([&] { return !form.Meter().Busy(); })) {
             state.SkipWithError("the upload did not end");
             return;
@@ -91,4 +121,5 @@ void BM_GuiStallWhileUploading(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GuiStallWhileRecording)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GuiStallWhileRecordingToASlowDisk)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GuiStallWhileUploading)->Iterations(1)->Unit(benchmark::kMillisecond);

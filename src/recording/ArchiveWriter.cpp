@@ -2,7 +2,7 @@
 
 #include <utility>
 
-ArchiveWriter::ArchiveWriter(std::string folder, std::function<void()> factsChanged, ArchiveDisk disk)
+ArchiveWriter::ArchiveWriter(std::string folder, FactsChanged factsChanged, ArchiveDisk disk)
     : archiver(std::move(folder), std::move(disk)), factsChanged(std::move(factsChanged)),
       writer([this] { WriteSteps(); }) {}
 
@@ -23,6 +23,7 @@ void ArchiveWriter::Post(TickRow row) {
     {
         const std::lock_guard<std::mutex> lock(mutex);
         ++facts.RowsWaiting;
+        ++facts.Version;
         // Rows that follow rows join them: the thread writes them together.
         if (!steps.empty() && steps.back().What == Step::Kind::Rows) {
             steps.back().Rows.push_back(std::move(row));
@@ -30,6 +31,7 @@ void ArchiveWriter::Post(TickRow row) {
         }
         steps.push_back({Step::Kind::Rows, 0, {std::move(row)}});
         ++stepsQueued;
+        ++facts.StepsWaiting;
     }
     stepQueued.notify_one();
 }
@@ -47,6 +49,8 @@ void ArchiveWriter::Queue(Step step) {
         const std::lock_guard<std::mutex> lock(mutex);
         steps.push_back(std::move(step));
         ++stepsQueued;
+        ++facts.StepsWaiting;
+        ++facts.Version;
     }
     stepQueued.notify_one();
 }
@@ -95,9 +99,12 @@ void ArchiveWriter::WriteSteps() {
         facts.FailureCount += done ? 0 : 1;
         facts.RunOpen = archiver.Recording();
         facts.RowsWaiting -= step.Rows.size();
+        --facts.StepsWaiting;
+        ++facts.Version;
         if (factsChanged) {
+            const ArchiveFacts now = facts;
             lock.unlock();
-            factsChanged();
+            factsChanged(now);
             lock.lock();
         }
         // Only now, so that Drain returns after the step's call as well.

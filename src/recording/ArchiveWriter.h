@@ -26,6 +26,10 @@ struct ArchiveFacts {
     bool RunOpen = false;
     // Rows posted and not yet on disk, the ones being written included: a row is a second.
     std::size_t RowsWaiting = 0;
+    // Steps posted and not yet done: none once everything posted is on disk.
+    std::size_t StepsWaiting = 0;
+    // Grows with every change, so that a reader who gets snapshots by several ways keeps the newest.
+    std::uint64_t Version = 0;
 };
 
 // The run archive (RunArchiver) on a thread of its own, so that the disk never holds up the
@@ -35,10 +39,12 @@ struct ArchiveFacts {
 // dropped. A failure ends the run's archiving, as RunArchiver's rule says.
 class ArchiveWriter {
 public:
-    // factsChanged, when given, is called on the writer's thread after every step, once the
-    // step's facts can be read; it must not call Drain.
-    explicit ArchiveWriter(std::string folder, std::function<void()> factsChanged = {},
-                           ArchiveDisk disk = AppendToDisk);
+    // What factsChanged is given after every step, on the writer's thread: the facts then.
+    using FactsChanged = std::function<void(const ArchiveFacts&)>;
+
+    // factsChanged, when given, is called on the writer's thread after every step; it must not
+    // call Drain, nor throw.
+    explicit ArchiveWriter(std::string folder, FactsChanged factsChanged = {}, ArchiveDisk disk = AppendToDisk);
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
     // Does every step posted, then ends the thread. A run not ended stays interrupted.
@@ -67,7 +73,7 @@ private:
 
     // Touched by the writer's thread only.
     RunArchiver archiver;
-    const std::function<void()> factsChanged;
+    const FactsChanged factsChanged;
 
     mutable std::mutex mutex;
     std::condition_variable stepQueued;

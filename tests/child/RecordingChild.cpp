@@ -21,21 +21,23 @@ int main(int argc, char* argv[]) {
     TForm1 form(AppFiles::InFolder(argv[1], argv[1]));
     form.show();
     // A tick is done once its polls have come back from the meter's thread and been applied
-    // (points, displays, archive): the meter is then idle with the tick's second counted.
+    // (points, displays) and its row is on disk: the meter is then idle with the tick's second
+    // counted, and the archive has no row waiting.
     double reported = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&form, &reported] {
-        if (form.Meter().Busy() || form.Session().ElapsedSeconds <= reported)
+        if (form.Meter().Busy() || form.Session().Archive.RowsWaiting > 0 ||
+            form.Session().ElapsedSeconds <= reported)
             return;
         reported = form.Session().ElapsedSeconds;
         std::printf("tick %.0f\n", reported);
         std::fflush(stdout);
     });
     watch.start(5);
-    Find<QToolButton>(form, "btnRun")->click();
+    form.findChild<QToolButton*>(QStringLiteral("btnRun"))->click();
     while (form.Meter().Busy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!Find<QTimer>(form, "tmrData")->isActive()) {
+    if (!form.findChild<QTimer*>(QStringLiteral("tmrData"))->isActive()) {
         std::fprintf(stderr, "recording_child: the recording did not start\n");
         return 1;
     }

@@ -121,9 +121,9 @@ TEST_F(ArchiveWriterTest, RowsWaitInMemoryWhileTheDiskIsSlowAndAllReachTheFile) 
     std::vector<ArchiveFacts> seen;
     ArchiveWriter writer(
         runs,
-        [&] {
+        [&](const ArchiveFacts& facts) {
             const std::lock_guard<std::mutex> lock(seenMutex);
-            seen.push_back(writer.Facts());
+            seen.push_back(facts);
         },
         disk.Disk());
     writer.StartRun(start);
@@ -152,6 +152,7 @@ TEST_F(ArchiveWriterTest, RowsWaitInMemoryWhileTheDiskIsSlowAndAllReachTheFile) 
     EXPECT_FALSE(fs::exists(file.string() + ".recording"));
     const ArchiveFacts facts = writer.Facts();
     EXPECT_EQ(facts.RowsWaiting, 0u);
+    EXPECT_EQ(facts.StepsWaiting, 0u);
     EXPECT_FALSE(facts.RunOpen);
     EXPECT_EQ(facts.Failure, "");
 
@@ -162,7 +163,12 @@ TEST_F(ArchiveWriterTest, RowsWaitInMemoryWhileTheDiskIsSlowAndAllReachTheFile) 
     EXPECT_EQ(seen[0].LastRunShown, facts.LastRunShown);
     EXPECT_EQ(seen[1].RowsWaiting, rows.size() - 1);
     EXPECT_EQ(seen[2].RowsWaiting, 0u);
+    EXPECT_EQ(seen[2].StepsWaiting, 1u) << "the end is still to come";
     EXPECT_FALSE(seen[3].RunOpen);
+    EXPECT_EQ(seen[3].StepsWaiting, 0u);
+    // Each snapshot is newer than the one before: a reader can keep the newest.
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GT(seen[i].Version, seen[i - 1].Version);
 }
 
 // A failing disk ends the run's archiving only: the file keeps what was written and is repaired as

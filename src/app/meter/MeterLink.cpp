@@ -11,7 +11,7 @@ MeterLink::MeterLink(SessionSetup setup, QObject* parent)
     qRegisterMetaType<SessionFacts>();
     qRegisterMetaType<OpenReport>();
     qRegisterMetaType<TickReport>();
-    qRegisterMetaType<RunReport>();
+    qRegisterMetaType<RunCommandReport>();
     qRegisterMetaType<StepReport>();
     qRegisterMetaType<TransferStep>();
     qRegisterMetaType<ArchiveFacts>();
@@ -27,7 +27,7 @@ MeterLink::MeterLink(SessionSetup setup, QObject* parent)
     connect(session.get(), &MeterSession::TickDone, this,
             [this](const TickReport& report) { Answer(&MeterLink::TickDone, report); });
     connect(session.get(), &MeterSession::RunDone, this,
-            [this](const RunReport& report) { Answer(&MeterLink::RunDone, report); });
+            [this](const RunCommandReport& report) { Answer(&MeterLink::RunDone, report); });
     connect(session.get(), &MeterSession::StepDone, this,
             [this](const StepReport& report) { Answer(&MeterLink::StepDone, report); });
     connect(session.get(), &MeterSession::Reconnected, this,
@@ -116,7 +116,7 @@ void MeterLink::Answer(void (MeterLink::*handOn)(const Report&), const Report& r
 
 void MeterLink::WhenIdle(std::function<void()> action) {
     if (pending == 0)
-        RunGuarded(action);
+        action();
     else
         idleActions.push_back(std::move(action));
 }

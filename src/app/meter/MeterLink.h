@@ -38,15 +38,16 @@ public:
 
     // True from a request until its answer has been handed on.
     bool Busy() const { return pending > 0; }
-    // Runs action now when no answer is due, otherwise right after the last one has been handed
-    // on, so that it comes after them as a handler did after a blocking one.
+    // Runs action now when no answer is due (what it raises goes to the caller), otherwise right
+    // after the last one has been handed on, so that it comes after them as a handler did after a
+    // blocking one (what it raises is shown then).
     void WhenIdle(std::function<void()> action);
     // The window is closing: answers still to come are not handed on, idle actions are dropped.
     void DropAnswers();
 
 signals:
     void TickDone(const TickReport& report);
-    void RunDone(const RunReport& report);
+    void RunDone(const RunCommandReport& report);
     void StepDone(const StepReport& report);
     void Reconnected(const SessionFacts& facts);
     void RunEnded(const SessionFacts& facts);

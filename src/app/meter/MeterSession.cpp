@@ -65,7 +65,8 @@ std::optional<std::int32_t> Exchange(TCommPort& port, const TransferStep& step) 
 MeterSession::MeterSession(SessionSetup setup)
     : connection(port, "COM1", PortMapOf(setup.SettingsFile)),
       archive(std::make_unique<ArchiveWriter>(
-          setup.ArchiveFolder, [this] { emit ArchiveChanged(archive->Facts()); }, std::move(setup.Disk))) {}
+          setup.ArchiveFolder, [this](const ArchiveFacts& facts) { emit ArchiveChanged(facts); },
+          std::move(setup.Disk))) {}
 
 // The archive's thread ends (with everything written) while the session can still hear from it;
 // the port is closed on this thread, where it was used.
@@ -147,7 +148,7 @@ void MeterSession::Tick() {
 }
 
 void MeterSession::SetRun(bool run, qint64 startTime) {
-    RunReport report;
+    RunCommandReport report;
     report.Run = run;
     // The previous run's file ends with its last tick, before a new one begins; a stopped run's
     // file ends with the recording, also when the stop command fails.

@@ -51,7 +51,7 @@ public slots:
 
 signals:
     void TickDone(const TickReport& report);
-    void RunDone(const RunReport& report);
+    void RunDone(const RunCommandReport& report);
     void StepDone(const StepReport& report);
     void Reconnected(const SessionFacts& facts);
     void RunEnded(const SessionFacts& facts);

@@ -47,7 +47,7 @@ struct TickReport {
 
 // The answer to a run command (run: start, else stop). Error is the port's error that kept the
 // command from going out; otherwise Accepted tells how the meter took it.
-struct RunReport {
+struct RunCommandReport {
     bool Run = false;
     bool Accepted = false;
     std::string Error;
@@ -63,9 +63,10 @@ struct StepReport {
     SessionFacts Facts;
 };
 
+Q_DECLARE_METATYPE(ArchiveFacts)
 Q_DECLARE_METATYPE(SessionFacts)
 Q_DECLARE_METATYPE(OpenReport)
 Q_DECLARE_METATYPE(TickReport)
-Q_DECLARE_METATYPE(RunReport)
+Q_DECLARE_METATYPE(RunCommandReport)
 Q_DECLARE_METATYPE(StepReport)
 Q_DECLARE_METATYPE(TransferStep)

@@ -1,11 +1,11 @@
 #include "app/window/Form1.h"
 
-#include "app/chart/ChartAnalysisMarks.h"
-#include "app/chart/ChartBackgroundCurves.h"
 #include "app/chart/ChartView.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
 #include "app/window/AnalysisPage.h"
+#include "app/window/AnalysisView.h"
+#include "app/window/CurveFileDialogs.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/KeyboardReturn.h"
 #include "app/window/OptionsPage.h"
@@ -25,6 +25,7 @@ TForm1::TForm1(const AppFiles& files, QWidget* parent, ArchiveDisk archiveDisk)
       meter(std::make_unique<MeterLink>(
           SessionSetup{files.SettingsFile, files.RunArchiveFolder, std::move(archiveDisk)})) {
     CreateControls();
+    dialogs = std::make_unique<CurveFileDialogs>(*this, files.ExecutableFolder, files.RunArchiveFolder);
     ConnectHandlers();
     ConnectMeterAnswers();
     new KeyboardReturn(*this);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "analysis/CurveAnalysis.h"
 #include "app/meter/SessionReports.h"
 #include "app/window/AppFiles.h"
 #include "recording/ArchiveWriter.h"
@@ -15,15 +14,14 @@
 #include <vector>
 
 class AnalysisPage;
-class ChartAnalysisMarks;
+class AnalysisView;
 class ChartView;
+class CurveFileDialogs;
 class HeaderStrip;
 class MeterLink;
 class OptionsPage;
-class ProfileOverlay;
 class ProfilePage;
 class ProfileTransferRun;
-class ReferenceRun;
 class SidePanel;
 class StatusLine;
 class QAbstractButton;
@@ -62,7 +60,7 @@ public:
     // The page tabs' icons: ts1 shows icon 0, ts2 icon 2, ts3 icon 1.
     QList<QIcon> iml1;
 
-    // Built on first use: building them slows the start.
+    // The file dialogs dlgOpenFile and dlgSaveFile, built on first use.
     QFileDialog& OpenFileDialog();
     QFileDialog& SaveFileDialog();
 
@@ -123,22 +121,8 @@ public:
     void btnDownLoadClick();
 
     // --- reflow analysis, profile overlay and reference run (Form1Analysis.cpp) ----------
-    void AnalysisThresholdChange();
-    // Takes in the chart's new points and shows the analysis on the page and the chart.
-    void RefreshAnalysis();
-    void chkPeaksClick();
-    void chkLiquidusClick();
-    void chkProfileClick();
-    // Draws the profile of the grid's current row from the first Line1 temperature.
-    void RefreshProfileOverlay();
     void btnReferenceClick();
-    // Opens the curve file as the reference run; a failure keeps the previous one.
-    void LoadReference(const std::string& path);
-    void btnClearReferenceClick();
-    CurveAnalysis CurrentAnalysis() const { return analyzer.Result(); }
-    const ChartAnalysisMarks& AnalysisMarks() const { return *analysisMarks; }
-    const ProfileOverlay& Overlay() const { return *profileOverlay; }
-    const ReferenceRun& Reference() const { return *referenceRun; }
+    AnalysisView& Analysis() { return *analysis; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -157,7 +141,7 @@ private:
     void ConnectAnalysisHandlers();
 
     // The meter session's answers (Form1Recording.cpp, Form1Profile.cpp, Form1Status.cpp).
-    void ApplyRunReport(const RunReport& report);
+    void ApplyRunReport(const RunCommandReport& report);
     void ApplyTickReport(const TickReport& report);
     void ApplyStepReport(const StepReport& report);
     // Keeps the facts, retries the port while it is away, and shows an archive failure once.
@@ -174,27 +158,20 @@ private:
     void SetFileAndTransferButtons(bool enabled);
     void EndTransfer();
 
-    // The curve file the user picks in the open dialog; nothing when the dialog is cancelled.
-    std::optional<std::string> ChooseCurveFileToOpen();
 
     const AppFiles Files;
     std::unique_ptr<MeterLink> meter;
     SessionFacts facts;
     std::string curveFileShown;
-    QFileDialog* dlgOpenFile = nullptr;
-    QFileDialog* dlgSaveFile = nullptr;
+    std::unique_ptr<CurveFileDialogs> dialogs;
     bool shown = false;
     // Set when the profile table file raised while loading: the next save first keeps
     // that file aside, so that a partly loaded grid never silently replaces it.
     bool tableFileUnreadable = false;
     bool tickErrorBoxOpen = false;
-    // The archive failure last shown in a box, so that each is shown once.
-    std::string archiveFailureShown;
-    ChartAnalyzer analyzer;
-    std::optional<CurveAnalysis> referenceAnalysis;
-    std::unique_ptr<ChartAnalysisMarks> analysisMarks;
-    std::unique_ptr<ProfileOverlay> profileOverlay;
-    std::unique_ptr<ReferenceRun> referenceRun;
+    // The archive failures shown in a box so far, so that each is shown once.
+    int archiveFailuresShown = 0;
+    std::unique_ptr<AnalysisView> analysis;
     std::unique_ptr<ProfileTransferRun> transfer;
     std::vector<bool> buttonsBeforeOperation;
 };

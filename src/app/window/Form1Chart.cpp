@@ -8,20 +8,18 @@
 #include "app/chart/ChartPictures.h"
 #include "app/chart/ChartPrinter.h"
 #include "app/chart/ChartView.h"
-#include "app/window/DefaultSuffixFileDialog.h"
+#include "app/window/AnalysisView.h"
+#include "app/window/CurveFileDialogs.h"
 #include "app/grid/GridView.h"
 #include "app/chart/RunReportPdf.h"
 #include "app/window/SpinEdit.h"
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
-#include "curves/SaveFormat.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -31,29 +29,6 @@
 namespace {
 
 constexpr double SecondsPerDay = 86400;
-const QString CurveFileFilter = QStringLiteral("曲线文件 (*.Ps)");
-
-SaveFormat FormatOfFilter(const QString& filter) {
-    for (const SaveFormatChoice& choice : SaveFormatChoices())
-        if (QString::fromStdString(choice.Filter) == filter)
-            return choice.Format;
-    return SaveFormat::CurveFile;
-}
-
-std::string PathOf(const QFileDialog& dialog) {
-    return dialog.selectedFiles().value(0).toUtf8().toStdString();
-}
-
-// Adds the folder to the side bar of a file dialog, once, when it exists.
-void OfferFolder(QFileDialog& dialog, const std::string& folder) {
-    const QString path = QString::fromStdString(folder);
-    const QUrl place = QUrl::fromLocalFile(path);
-    QList<QUrl> places = dialog.sidebarUrls();
-    if (!QFileInfo(path).isDir() || places.contains(place))
-        return;
-    places.append(place);
-    dialog.setSidebarUrls(places);
-}
 
 } // namespace
 
@@ -97,45 +72,19 @@ void TForm1::btnPrintClick() {
 }
 
 QFileDialog& TForm1::OpenFileDialog() {
-    if (dlgOpenFile == nullptr) {
-        dlgOpenFile = new QFileDialog(this);
-        dlgOpenFile->setObjectName(QStringLiteral("dlgOpenFile"));
-        dlgOpenFile->setOption(QFileDialog::DontUseNativeDialog);
-        dlgOpenFile->setAcceptMode(QFileDialog::AcceptOpen);
-    }
-    return *dlgOpenFile;
+    return dialogs->OpenDialog();
 }
 
 QFileDialog& TForm1::SaveFileDialog() {
-    if (dlgSaveFile == nullptr) {
-        dlgSaveFile = new DefaultSuffixFileDialog(this);
-        dlgSaveFile->setObjectName(QStringLiteral("dlgSaveFile"));
-        dlgSaveFile->setOption(QFileDialog::DontConfirmOverwrite, false);
-    }
-    return *dlgSaveFile;
+    return dialogs->SaveDialog();
 }
 
 void TForm1::btnSaveFileClick() {
-    QFileDialog& dialog = SaveFileDialog();
-    QStringList filters;
-    for (const SaveFormatChoice& choice : SaveFormatChoices())
-        filters << QString::fromStdString(choice.Filter);
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(CurveFileFilter);
-    dialog.setDefaultSuffix(QStringLiteral("Ps"));
-    dialog.setDirectory(QString::fromStdString(Files.ExecutableFolder));
-    const QMetaObject::Connection suffixFollowsFilter =
-        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-            dialog.setDefaultSuffix(QString::fromStdString(ChoiceOf(FormatOfFilter(filter)).Suffix));
-        });
-    const int answer = dialog.exec();
-    disconnect(suffixFollowsFilter);
-    if (answer != QDialog::Accepted)
+    const std::optional<SaveChoice> choice = dialogs->ChooseWhereToSave();
+    if (!choice)
         return;
-
-    const SaveFormat chosen = FormatOfFilter(dialog.selectedNameFilter());
-    const std::string path = PathOf(dialog);
-    switch (FormatForPath(path, chosen)) {
+    const std::string& path = choice->Path;
+    switch (choice->Format) {
     case SaveFormat::CurveFile:
         SaveCurveFile(iPlot1->Data(), path);
         curveFileShown = path;
@@ -151,26 +100,15 @@ void TForm1::btnSaveFileClick() {
         break;
     case SaveFormat::PdfReport:
         SaveRunReportPdf(*iPlot1,
-                         RunReportOf(curveFileShown, CurrentAnalysis(), &ts2->Grid->Model(), ts2->Grid->Model().Row()),
+                         RunReportOf(curveFileShown, analysis->Current(), &ts2->Grid->Model(), ts2->Grid->Model().Row()),
                          path);
         break;
     }
 }
 
-std::optional<std::string> TForm1::ChooseCurveFileToOpen() {
-    QFileDialog& dialog = OpenFileDialog();
-    dialog.setNameFilter(CurveFileFilter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(QString::fromStdString(Files.ExecutableFolder));
-    OfferFolder(dialog, Files.RunArchiveFolder);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return PathOf(dialog);
-}
-
 // The file replaces the chart once the answers still due (a tick of a tail) have been applied.
 void TForm1::btnOpenFileClick() {
-    const std::optional<std::string> path = ChooseCurveFileToOpen();
+    const std::optional<std::string> path = dialogs->ChooseFileToOpen();
     if (!path)
         return;
     meter->WhenIdle([this, path = *path] { OpenCurveFileInChart(path); });

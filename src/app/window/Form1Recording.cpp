@@ -43,7 +43,7 @@ void TForm1::btnRunClick() {
     });
 }
 
-void TForm1::ApplyRunReport(const RunReport& report) {
+void TForm1::ApplyRunReport(const RunCommandReport& report) {
     EndMeterOperation();
     ApplyFacts(report.Facts);
     UpdateStatus();

@@ -73,7 +73,8 @@ bool TForm1::FormClose() {
         const std::optional<std::string> failure = FailureOf([this] {
             tmrReconnect->stop();
             tmrData->stop();
-            meter->Close();
+            // The session's last word: the port closed, the run's file ended.
+            facts = meter->Close();
             SaveSettings();
         });
         if (!failure)

@@ -25,7 +25,7 @@ void TForm1::UpdateStatus() {
     status.ArchiveFile = facts.Archive.LastRunShown;
     status.RecoveredRuns = facts.Archive.RecoveredRunsShown;
     status.ArchiveFailure = facts.Archive.Failure;
-    status.ArchiveRowsWaiting = facts.Archive.RowsWaiting;
+    status.ArchiveRowsWaiting = static_cast<int>(facts.Archive.RowsWaiting);
     stbStatus->Show(DescribeStatus(status));
 
     const QString caption = QStringLiteral("温度曲线记录系统");
@@ -48,7 +48,9 @@ void TForm1::RecoverInterruptedRuns() {
 // While the port is away it is retried every 2 s, silently.
 void TForm1::ApplyFacts(const SessionFacts& newFacts) {
     const ArchiveFacts archive = newFacts.Archive;
+    const ArchiveFacts kept = facts.Archive;
     facts = newFacts;
+    facts.Archive = kept;
     if (facts.Port.Connected)
         tmrReconnect->stop();
     else if (!tmrReconnect->isActive())
@@ -56,12 +58,16 @@ void TForm1::ApplyFacts(const SessionFacts& newFacts) {
     ApplyArchiveFacts(archive);
 }
 
-// An archive that stopped never stops the recording: its failure is shown once, then stands in
-// the status line.
+// The archive's facts come with the session's answers and from its own thread: the newest are
+// kept. An archive that stopped never stops the recording: its failure is shown once, then stands
+// in the status line.
 void TForm1::ApplyArchiveFacts(const ArchiveFacts& archive) {
-    facts.Archive = archive;
-    if (archive.Failure.empty() || archive.Failure == archiveFailureShown)
+    if (archive.Version < facts.Archive.Version)
         return;
-    archiveFailureShown = archive.Failure;
-    ShowErrorBox(QString::fromStdString(archive.Failure));
+    facts.Archive = archive;
+    if (archive.FailureCount == archiveFailuresShown)
+        return;
+    archiveFailuresShown = archive.FailureCount;
+    if (!archive.Failure.empty())
+        ShowErrorBox(QString::fromStdString(archive.Failure));
 }

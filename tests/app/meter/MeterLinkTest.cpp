@@ -80,7 +80,7 @@ TEST_F(MeterLinkTest, ALostPortIsReportedOnceAndClosedForTheRetries) {
     EXPECT_TRUE(away.PortError.empty()) << "a closed port is a gap, not a new failure";
     EXPECT_EQ(away.Tick.Row.X, DaysFromSeconds(2));
     ASSERT_EQ(runs.count(), 1);
-    EXPECT_NE(runs.at(0).front().value<RunReport>().Error.find("error 7"), std::string::npos);
+    EXPECT_NE(runs.at(0).front().value<RunCommandReport>().Error.find("error 7"), std::string::npos);
 }
 
 } // namespace

@@ -120,8 +120,12 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     return true;
 }
 
-bool WaitForMeter(const TForm1& form, int timeoutMs) {
+bool WaitForMeter(TForm1& form, int timeoutMs) {
     return WaitUntil([&form] { return !form.Meter().Busy(); }, timeoutMs);
+}
+
+bool WaitForArchive(TForm1& form, int timeoutMs) {
+    return WaitUntil([&form] { return form.Session().Archive.StepsWaiting == 0; }, timeoutMs);
 }
 
 TempFolder::TempFolder() {
@@ -211,4 +215,5 @@ void StoreShortProfile(TForm1& form, const char* holdMinutes) {
 void TickAndWait(TForm1& form) {
     form.tmrDataTimer();
     EXPECT_TRUE(WaitForMeter(form));
+    EXPECT_TRUE(WaitForArchive(form));
 }

@@ -102,6 +102,9 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 
 // Processes events until the answers to the meter requests made so far have been applied.
 bool WaitForMeter(TForm1& form, int timeoutMs = 5000);
+// Processes events until the run archive has done everything posted to it so far (as the window
+// last heard: call it once the request that posted has been answered).
+bool WaitForArchive(TForm1& form, int timeoutMs = 5000);
 
 // A temporary folder removed with everything in it when the test ends.
 class TempFolder {
@@ -124,7 +127,7 @@ void StoreShortProfile(TCommPort& port, const char* holdMinutes = "0");
 // The same through the window's meter session, which alone uses its port: as the steps of a
 // transfer that no table row asked for.
 void StoreShortProfile(TForm1& form, const char* holdMinutes = "0");
-// One tick of the timer, waited for until its polls (and its archive step) have been applied.
+// One tick of the timer, waited for until its polls have been applied and its row is on disk.
 void TickAndWait(TForm1& form);
 
 // The window started as at a real start with COM1 mapped to device through the [Ports]

@@ -8,6 +8,7 @@
 #include "app/chart/ChartCurve.h"
 #include "app/chart/ChartView.h"
 #include "app/window/Form1.h"
+#include "app/window/AnalysisView.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
 #include "app/window/SpinEdit.h"
@@ -102,10 +103,10 @@ TEST_F(Form1AnalysisTest, ThresholdsApplyAtOnceAndAreStoredAtClose) {
     EXPECT_EQ(Cell(*form, 3, 0), "15.0") << "time above 220 of the fixture's Line1";
 
     Find<AnalysisPage>(*form, "ts3")->NumLiquidus->SetValueAsInt(180);
-    EXPECT_EQ(form->CurrentAnalysis().Thresholds.Liquidus, 180);
+    EXPECT_EQ(form->Analysis().Current().Thresholds.Liquidus, 180);
     EXPECT_EQ(Cell(*form, 3, 0).toStdString(),
-              AnalysisTableRows(AnalyzeChart(chart, form->CurrentAnalysis().Thresholds))[3].Cells[0]);
-    EXPECT_EQ(form->AnalysisMarks().LiquidusLine().yValue(), 180);
+              AnalysisTableRows(AnalyzeChart(chart, form->Analysis().Current().Thresholds))[3].Cells[0]);
+    EXPECT_EQ(form->Analysis().Marks().LiquidusLine().yValue(), 180);
 
     EXPECT_TRUE(form->close());
     EXPECT_NE(folder.Read("thermograph.INI")
@@ -116,7 +117,7 @@ TEST_F(Form1AnalysisTest, ThresholdsApplyAtOnceAndAreStoredAtClose) {
 
 TEST_F(Form1AnalysisTest, PeaksAndLiquidusAreMarkedOnTheChartAndSwitchable) {
     auto form = Start();
-    const ChartAnalysisMarks& marks = form->AnalysisMarks();
+    const ChartAnalysisMarks& marks = form->Analysis().Marks();
     EXPECT_FALSE(marks.PeakMark(0).isVisible()) << "no peak without points";
     EXPECT_TRUE(marks.LiquidusLine().isVisible());
     EXPECT_EQ(marks.LiquidusLine().yValue(), 217);
@@ -172,7 +173,7 @@ TEST_F(Form1AnalysisTest, TheProfileOverlayFollowsTheRowItsEditsAndTheRecording)
     setSegment(2, 2, "-0.01", "0", "0");
     grid.SetCurrentCell(1, 1);
 
-    const QwtPlotCurve& overlay = form->Overlay().Curve();
+    const QwtPlotCurve& overlay = form->Analysis().Overlay().Curve();
     EXPECT_FALSE(overlay.isVisible());
     Find<AnalysisPage>(*form, "ts3")->chkProfile->setChecked(true);
     EXPECT_TRUE(overlay.isVisible());
@@ -203,8 +204,8 @@ TEST_F(Form1AnalysisTest, AReferenceRunIsShownBesideAndNeverSaved) {
     auto form = Start();
     Record(*form, 1, 200, 190);
     Record(*form, 2, 230, 220);
-    form->LoadReference(Fixture);
-    const ReferenceRun& reference = form->Reference();
+    form->Analysis().LoadReference(Fixture);
+    const ReferenceRun& reference = form->Analysis().Reference();
     EXPECT_TRUE(reference.IsLoaded());
     EXPECT_EQ(reference.Curve(0).dataSize(), 5u);
     EXPECT_EQ(reference.Curve(0).plot(), Find<ChartView>(*form, "iPlot1"));
@@ -227,7 +228,7 @@ TEST_F(Form1AnalysisTest, AReferenceRunIsShownBesideAndNeverSaved) {
 
     // A file that fails to load keeps the reference there was.
     folder.Write("bad.Ps", "Line1(X)\tLine1(Y)\r\n0.1\twarm\r\n");
-    EXPECT_THROW(form->LoadReference(folder.File("bad.Ps")), EConvertError);
+    EXPECT_THROW(form->Analysis().LoadReference(folder.File("bad.Ps")), EConvertError);
     EXPECT_EQ(reference.Curve(0).dataSize(), 5u);
 
     Find<AnalysisPage>(*form, "ts3")->btnClearReference->click();
@@ -254,7 +255,7 @@ TEST_F(Form1AnalysisTest, ARecordingOfTheSimulatedMeterIsAnalysedTickByTick) {
     for (int tick = 0; tick < 15; ++tick) {
         form->tmrDataTimer();
         ASSERT_TRUE(WaitForMeter(*form));
-        const CurveAnalysis whole = AnalyzeChart(Chart(*form), form->CurrentAnalysis().Thresholds);
+        const CurveAnalysis whole = AnalyzeChart(Chart(*form), form->Analysis().Current().Thresholds);
         const std::vector<AnalysisRow> rows = AnalysisTableRows(whole);
         for (int row = 0; row < 7; ++row) {
             for (int col = 0; col < 2; ++col)
@@ -265,11 +266,11 @@ TEST_F(Form1AnalysisTest, ARecordingOfTheSimulatedMeterIsAnalysedTickByTick) {
     QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
     ASSERT_TRUE(WaitForMeter(*form));
 
-    const LineAnalysis line1 = form->CurrentAnalysis().Lines[0].Figures;
+    const LineAnalysis line1 = form->Analysis().Current().Lines[0].Figures;
     ASSERT_TRUE(line1.Peak);
     EXPECT_GT(*line1.Peak, Chart(*form).PointY(0, 0)) << "the meter heats";
-    EXPECT_EQ(form->AnalysisMarks().PeakMark(0).yValue(), *line1.Peak);
-    const QwtPlotCurve& overlay = form->Overlay().Curve();
+    EXPECT_EQ(form->Analysis().Marks().PeakMark(0).yValue(), *line1.Peak);
+    const QwtPlotCurve& overlay = form->Analysis().Overlay().Curve();
     ASSERT_GE(overlay.dataSize(), 2u);
     EXPECT_EQ(overlay.sample(0).y(), Chart(*form).PointY(0, 0));
     EXPECT_EQ(overlay.sample(1).y(), 150);

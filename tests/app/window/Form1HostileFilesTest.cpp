@@ -37,14 +37,14 @@ protected:
     // message of its failure, or "".
     static std::string OpenThroughDialog(TForm1& form, const std::string& path) {
         bool chosen = false;
-        QTimer::singleShot(0, Find<QFileDialog>(form, "dlgOpenFile"), [&form, &chosen, path] {
+        QTimer::singleShot(0, (&form.OpenFileDialog()), [&form, &chosen, path] {
             // Typed as a user would: a selection of the file list may still be the last file.
-            auto* name = Find<QFileDialog>(form, "dlgOpenFile")->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* name = (&form.OpenFileDialog())->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(QString::fromStdString(path));
             // Through QDialog, where accept is public; the file dialog's own checks still run.
-            static_cast<QDialog*>(Find<QFileDialog>(form, "dlgOpenFile"))->accept();
-            chosen = Find<QFileDialog>(form, "dlgOpenFile")->result() == QDialog::Accepted;
+            static_cast<QDialog*>((&form.OpenFileDialog()))->accept();
+            chosen = (&form.OpenFileDialog())->result() == QDialog::Accepted;
         });
         std::string failure;
         try {
@@ -53,7 +53,7 @@ protected:
             failure = error.what();
         }
         EXPECT_TRUE(chosen) << "the dialog did not take " << path;
-        EXPECT_EQ(Find<QFileDialog>(form, "dlgOpenFile")->selectedFiles().value(0).toStdString(), path);
+        EXPECT_EQ((&form.OpenFileDialog())->selectedFiles().value(0).toStdString(), path);
         return failure;
     }
 

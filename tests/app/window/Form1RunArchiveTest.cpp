@@ -95,6 +95,7 @@ TEST_F(Form1RunArchiveTest, AnEndedRunsFileIsWhatSaveWritesForTheChart) {
         EXPECT_TRUE(folder.Exists(archive + ".recording"));
 
         c.end(*form);
+        ASSERT_TRUE(WaitForArchive(*form));
         EXPECT_FALSE(Find<QTimer>(*form, "tmrData")->isActive());
         EXPECT_GE(Chart().PointCount(0), 3);
         EXPECT_EQ(folder.Read(archive), Saved());
@@ -169,6 +170,8 @@ TEST_F(Form1RunArchiveTest, ARunReplacedDuringTheTailEndsWithWhatTheChartHeld) {
         const std::string saved = Saved();
 
         c.replace(*form);
+        ASSERT_TRUE(WaitForMeter(*form));
+        ASSERT_TRUE(WaitForArchive(*form));
         EXPECT_NE(Saved(), saved) << "the chart still shows the run";
         EXPECT_EQ(folder.Read(archive), saved);
         EXPECT_FALSE(folder.Exists(archive + ".recording"));

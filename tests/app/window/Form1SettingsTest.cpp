@@ -98,8 +98,8 @@ TEST_F(Form1SettingsTest, AChangedEditorReachesTheFileOnlyAtClose) {
               "[Set]\r\nXMax=7\r\nYMax=250\r\nLineWidth=2\r\n" + PortsSection() + AnalysisSection());
 
     auto next = Start();
-    EXPECT_EQ(next->NumXMax->ValueAsInt(), 7);
-    EXPECT_EQ(next->NumYMax->ValueAsInt(), 250);
+    EXPECT_EQ(Find<SpinEdit>(*next, "NumXMax")->ValueAsInt(), 7);
+    EXPECT_EQ(Find<SpinEdit>(*next, "NumYMax")->ValueAsInt(), 250);
 }
 
 TEST_F(Form1SettingsTest, OtherSectionsAndCommentsSurviveASave) {
