@@ -3,9 +3,9 @@
 // exchange waits 70 to 150 ms for the meter and every archive append waits for its disk, each on a
 // thread of its own; what the window's thread still does per answer is what is measured here.
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "curves/ChartData.h"
 #include "support/GuiStallWatch.h"
 #include "support/MeterSim.h"
@@ -22,10 +22,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <string_view>
-#include <thread>
 #include <functional>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 namespace {
 
@@ -81,7 +81,8 @@ void Report(benchmark::State& state, const GuiStallWatch& watch) {
 void RecordAndStop(benchmark::State& state, TForm1& form, int ticks) {
     GuiStallWatch watch;
     Find<QToolButton>(form, "btnRun").click();
-    if (!RunUntil([&] { return Find<ChartView>(form, "iPlot1").Data().PointCount(1) >= ticks; }, ticks * 2000)) {
+    if (!RunUntil([&] { return Find<ChartView>(form, "iPlot1").Data().PointCount(1) >= ticks; },
+                  ticks * 2000)) {
         state.SkipWithError("the recording did not plot its ticks");
         return;
     }

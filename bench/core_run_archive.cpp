@@ -49,7 +49,8 @@ void BM_RecordingTickArchive(benchmark::State& state) {
     const auto archive = static_cast<Archive>(state.range(0));
     std::optional<ArchiveWriter> writer;
     if (archive != None) {
-        writer.emplace(folder, ArchiveWriter::FactsChanged(), archive == SlowDisk ? SlowAppend : AppendToDisk);
+        writer.emplace(folder, ArchiveWriter::FactsChanged(),
+                       archive == SlowDisk ? SlowAppend : AppendToDisk);
         writer->StartRun(std::time(nullptr));
         writer->Drain();
     }

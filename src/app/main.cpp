@@ -1,7 +1,7 @@
 #include "app/cli/AnalyzeMode.h"
+#include "app/cli/ExportCommand.h"
 #include "app/window/AppFiles.h"
 #include "app/window/Application.h"
-#include "app/cli/ExportCommand.h"
 
 #include "base/FormatSettings.h"
 

@@ -16,4 +16,3 @@ std::string DownloadRefusalText(const std::vector<int>& refusedColumns);
 // An upload whose polls got no usable reply: "The meter did not answer" when none came,
 // otherwise "The meter did not send 2 of the 24 values: segment 4 (rate, time)."
 std::string UploadMissingText(const std::vector<int>& missingColumns);
-

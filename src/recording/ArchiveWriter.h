@@ -44,7 +44,8 @@ public:
 
     // factsChanged, when given, is called on the writer's thread after every step; it must not
     // call Drain, nor throw.
-    explicit ArchiveWriter(std::string folder, FactsChanged factsChanged = {}, ArchiveDisk disk = AppendToDisk);
+    explicit ArchiveWriter(std::string folder, FactsChanged factsChanged = {},
+                           ArchiveDisk disk = AppendToDisk);
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
     // Does every step posted, then ends the thread. A run not ended stays interrupted.

@@ -2,8 +2,8 @@
 // it starts on the program's files in the folder given, presses Run and records until it is
 // ended, writing "tick <seconds>" to standard output once each tick is recorded.
 
-#include "app/window/Form1.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -86,19 +86,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    std::string Saved(const std::vector<TickRow>& rows) const {
-        ChartData chart;
-        AddRows(chart, rows);
-        SaveCurveFile(chart, (root / "saved.Ps").string());
-        return ReadBytes(root / "saved.Ps");
-    }
-    std::vector<std::string> FilesInRuns() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(runs))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::string Saved(const std::vector<TickRow>& rows) const { return SavedFor(rows, root); }
+    std::vector<std::string> FilesInRuns() const { return FileNamesIn(runs); }
     // Rows of seconds first.., a reading lost now and then on either line.
     static std::vector<TickRow> Rows(int first, int count) {
         std::vector<TickRow> rows;

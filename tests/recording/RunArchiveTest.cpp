@@ -43,22 +43,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
 
-    // What SaveCurveFile writes for the chart of the rows.
-    std::string Saved(const std::vector<TickRow>& rows) const {
-        ChartData chart;
-        AddRows(chart, rows);
-        const fs::path path = root / "saved.Ps";
-        SaveCurveFile(chart, path.string());
-        return ReadBytes(path);
-    }
+    std::string Saved(const std::vector<TickRow>& rows) const { return SavedFor(rows, root); }
 
-    std::vector<std::string> FilesInRuns() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(runs))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FilesInRuns() const { return FileNamesIn(runs); }
 
     fs::path root;
     fs::path runs;

@@ -22,12 +22,7 @@ protected:
     void SetUp() override { root = CreateUniqueFolder("runarchiver-"); }
     void TearDown() override { fs::remove_all(root); }
 
-    std::string Saved(const std::vector<TickRow>& rows) const {
-        ChartData chart;
-        AddRows(chart, rows);
-        SaveCurveFile(chart, (root / "saved.Ps").string());
-        return ReadBytes(root / "saved.Ps");
-    }
+    std::string Saved(const std::vector<TickRow>& rows) const { return SavedFor(rows, root); }
 
     fs::path root;
     const std::time_t start = 1'800'000'000;

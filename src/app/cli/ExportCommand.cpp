@@ -6,8 +6,8 @@
 
 #include "app/chart/ChartPictures.h"
 #include "app/chart/ChartView.h"
-#include "app/window/DesignFonts.h"
 #include "app/chart/RunReportPdf.h"
+#include "app/window/DesignFonts.h"
 #include "base/Exception.h"
 #include "base/FormatSettings.h"
 #include "base/IniFile.h"

@@ -50,25 +50,24 @@ MeterLink::~MeterLink() {
     session.reset();
 }
 
+// Runs the session's method on its thread and waits for what it returns.
+template <typename Answer> Answer MeterLink::Ask(const char* method, const char* answerType) {
+    Answer answer;
+    QMetaObject::invokeMethod(session.get(), method, Qt::BlockingQueuedConnection,
+                              QReturnArgument<Answer>(answerType, answer));
+    return answer;
+}
+
 OpenReport MeterLink::OpenPort() {
-    OpenReport report;
-    QMetaObject::invokeMethod(session.get(), "OpenPort", Qt::BlockingQueuedConnection,
-                              Q_RETURN_ARG(OpenReport, report));
-    return report;
+    return Ask<OpenReport>("OpenPort", "OpenReport");
 }
 
 SessionFacts MeterLink::RecoverInterruptedRuns() {
-    SessionFacts facts;
-    QMetaObject::invokeMethod(session.get(), "RecoverInterruptedRuns", Qt::BlockingQueuedConnection,
-                              Q_RETURN_ARG(SessionFacts, facts));
-    return facts;
+    return Ask<SessionFacts>("RecoverInterruptedRuns", "SessionFacts");
 }
 
 SessionFacts MeterLink::Close() {
-    SessionFacts facts;
-    QMetaObject::invokeMethod(session.get(), "Close", Qt::BlockingQueuedConnection,
-                              Q_RETURN_ARG(SessionFacts, facts));
-    return facts;
+    return Ask<SessionFacts>("Close", "SessionFacts");
 }
 
 void MeterLink::Request() {

@@ -61,6 +61,7 @@ signals:
     void EndRunRequested();
 
 private:
+    template <typename Answer> Answer Ask(const char* method, const char* answerType);
     void Request();
     // Hands an answer on (unless dropping), then runs the idle actions once none is due.
     template <typename Report> void Answer(void (MeterLink::*handOn)(const Report&), const Report& report);

@@ -23,39 +23,21 @@ MeterConnection::DeviceMapSource PortMapOf(std::string settingsFile) {
 using SegmentPoll = bool (TCommPort::*)(std::int32_t&, std::uint8_t, std::uint8_t);
 using SegmentWrite = bool (TCommPort::*)(const std::string&, std::uint8_t, std::uint8_t);
 
-SegmentPoll PollOf(SegmentValueKind kind) {
-    switch (kind) {
-    case SegmentValueKind::Rate:
-        return &TCommPort::ReadSegmentRate;
-    case SegmentValueKind::Level:
-        return &TCommPort::ReadSegmentLevel;
-    case SegmentValueKind::Time:
-        break;
-    }
-    return &TCommPort::ReadSegmentTime;
-}
-
-SegmentWrite WriteOf(SegmentValueKind kind) {
-    switch (kind) {
-    case SegmentValueKind::Rate:
-        return &TCommPort::WriteSegmentRate;
-    case SegmentValueKind::Level:
-        return &TCommPort::WriteSegmentLevel;
-    case SegmentValueKind::Time:
-        break;
-    }
-    return &TCommPort::WriteSegmentTime;
-}
+// By the kind of a step's value, in the order of SegmentValueKind: rate, level, time.
+constexpr SegmentPoll SegmentPolls[] = {&TCommPort::ReadSegmentRate, &TCommPort::ReadSegmentLevel,
+                                        &TCommPort::ReadSegmentTime};
+constexpr SegmentWrite SegmentWrites[] = {&TCommPort::WriteSegmentRate, &TCommPort::WriteSegmentLevel,
+                                          &TCommPort::WriteSegmentTime};
 
 // The exchange of one step: a poll's value, a select's acknowledgement as 0, or nothing.
 std::optional<std::int32_t> Exchange(TCommPort& port, const TransferStep& step) {
     if (step.Direction == TransferDirection::FromMeter) {
         std::int32_t value = 0;
-        if (!(port.*PollOf(step.Kind))(value, MeterAddress, step.Segment))
+        if (!(port.*SegmentPolls[static_cast<int>(step.Kind)])(value, MeterAddress, step.Segment))
             return std::nullopt;
         return value;
     }
-    if (!(port.*WriteOf(step.Kind))(step.Data, MeterAddress, step.Segment))
+    if (!(port.*SegmentWrites[static_cast<int>(step.Kind)])(step.Data, MeterAddress, step.Segment))
         return std::nullopt;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "app/window/ControlPlacement.h"
 
+#include "app/window/ShadowLabel.h"
 #include "app/window/SpinEdit.h"
 
 #include <QBoxLayout>
@@ -12,13 +13,15 @@ QIcon Icon(const char* name) {
     return QIcon(QStringLiteral(":/icons/") + QLatin1String(name) + QStringLiteral(".svg"));
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place, Qt::Alignment alignment) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
+                  Qt::Alignment alignment) {
     auto* label = Placed(new QLabel(text, parent), name, place);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place, const QIcon& icon) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,
+                        const QIcon& icon) {
     auto* button = Placed(new QPushButton(icon, text, parent), name, place);
     button->setAutoDefault(false);
     return button;
@@ -51,5 +54,37 @@ void FillWithRightEdge(QWidget* container, QWidget* filling, QWidget* rightEdge,
     if (rightEdge != nullptr) {
         rightEdge->setFixedWidth(rightWidth);
         row->addWidget(rightEdge);
+    }
+}
+
+void WidenLabelsToTheirText(QWidget& root) {
+    for (QLabel* label : root.findChildren<QLabel*>()) {
+        // Labels that a layout places size themselves (and are not measured here for nothing).
+        if (label->parentWidget()->layout() != nullptr)
+            continue;
+        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + label->margin() * 2 +
+                           (qobject_cast<ShadowLabel*>(label) != nullptr ? 2 : 0);
+        QRect place = label->geometry();
+        const int extra = needed - place.width();
+        if (extra <= 0)
+            continue;
+        if (label->alignment().testFlag(Qt::AlignRight))
+            place.setLeft(place.left() - extra);
+        else if (label->alignment().testFlag(Qt::AlignHCenter))
+            place.adjust(-extra / 2, 0, extra - extra / 2, 0);
+        else
+            place.setRight(place.right() + extra);
+        label->setGeometry(place);
+    }
+}
+
+void SetTabOrders(QWidget& window, std::initializer_list<std::initializer_list<QWidget*>> orders) {
+    for (const auto& order : orders) {
+        QWidget* previous = nullptr;
+        for (QWidget* control : order) {
+            if (previous != nullptr)
+                window.setTabOrder(previous, control);
+            previous = control;
+        }
     }
 }

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -26,10 +28,19 @@ QIcon Icon(const char* name);
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
                   Qt::Alignment alignment = Qt::AlignLeft);
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place, const QIcon& icon);
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,
+                        const QIcon& icon);
 SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, int value, int minimum, int maximum);
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, QRect place, bool checked);
 QFrame* MakePanel(QFrame* panel, const char* name, QRect place);
+
+// The design's label sizes fit the design's fonts; where a stand-in font draws a caption wider,
+// each label under root that no layout places grows (away from the side it is aligned to) rather
+// than cut it off.
+void WidenLabelsToTheirText(QWidget& root);
+
+// Each list is an order of the Tab key.
+void SetTabOrders(QWidget& window, std::initializer_list<std::initializer_list<QWidget*>> orders);
 
 // Lays out one row of a page or panel: the filling control takes what the fixed-width
 // control at the right edge leaves.

@@ -23,7 +23,8 @@
 TForm1::TForm1(const AppFiles& files, QWidget* parent, ArchiveDisk archiveDisk)
     : QMainWindow(parent), Files(files),
       meter(std::make_unique<MeterLink>(
-          SessionSetup{files.SettingsFile, files.RunArchiveFolder, std::move(archiveDisk)})) {
+          SessionSetup{files.SettingsFile, files.RunArchiveFolder, std::move(archiveDisk)})),
+      tableFile(files.ProfileTableFile) {
     CreateControls();
     dialogs = std::make_unique<CurveFileDialogs>(*this, files.ExecutableFolder, files.RunArchiveFolder);
     ConnectHandlers();

@@ -2,6 +2,7 @@
 
 #include "app/meter/SessionReports.h"
 #include "app/window/AppFiles.h"
+#include "profile/ProfileTableFile.h"
 #include "recording/ArchiveWriter.h"
 
 #include <QIcon>
@@ -133,7 +134,6 @@ private:
     void CreateControls();
     void CreateSettingPages(QWidget* client);
     void ArrangeAlignedControls(QWidget* client);
-    void WidenLabelsToTheirText();
     void SetFocusOrder();
     void ConnectHandlers();
     void ConnectMeterAnswers();
@@ -158,16 +158,13 @@ private:
     void SetFileAndTransferButtons(bool enabled);
     void EndTransfer();
 
-
     const AppFiles Files;
     std::unique_ptr<MeterLink> meter;
     SessionFacts facts;
     std::string curveFileShown;
     std::unique_ptr<CurveFileDialogs> dialogs;
     bool shown = false;
-    // Set when the profile table file raised while loading: the next save first keeps
-    // that file aside, so that a partly loaded grid never silently replaces it.
-    bool tableFileUnreadable = false;
+    ProfileTableFile tableFile;
     bool tickErrorBoxOpen = false;
     // The archive failures shown in a box so far, so that each is shown once.
     int archiveFailuresShown = 0;

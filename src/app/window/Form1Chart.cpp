@@ -8,10 +8,10 @@
 #include "app/chart/ChartPictures.h"
 #include "app/chart/ChartPrinter.h"
 #include "app/chart/ChartView.h"
+#include "app/chart/RunReportPdf.h"
+#include "app/grid/GridView.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/CurveFileDialogs.h"
-#include "app/grid/GridView.h"
-#include "app/chart/RunReportPdf.h"
 #include "app/window/SpinEdit.h"
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
@@ -99,9 +99,10 @@ void TForm1::btnSaveFileClick() {
         SaveChartSvg(*iPlot1, path);
         break;
     case SaveFormat::PdfReport:
-        SaveRunReportPdf(*iPlot1,
-                         RunReportOf(curveFileShown, analysis->Current(), &ts2->Grid->Model(), ts2->Grid->Model().Row()),
-                         path);
+        SaveRunReportPdf(
+            *iPlot1,
+            RunReportOf(curveFileShown, analysis->Current(), &ts2->Grid->Model(), ts2->Grid->Model().Row()),
+            path);
         break;
     }
 }

@@ -7,7 +7,6 @@
 #include "app/window/HeaderStrip.h"
 #include "app/window/OptionsPage.h"
 #include "app/window/ProfilePage.h"
-#include "app/window/ShadowLabel.h"
 #include "app/window/SidePanel.h"
 #include "app/window/SpinEdit.h"
 #include "app/window/StatusLine.h"
@@ -33,7 +32,8 @@ void TForm1::CreateControls() {
     setFont(WindowFont());
     // A fixed border with a system menu and a minimize box, but no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form1Client"));
@@ -63,7 +63,7 @@ void TForm1::CreateControls() {
     setStatusBar(stbStatus);
 
     ArrangeAlignedControls(client);
-    WidenLabelsToTheirText();
+    WidenLabelsToTheirText(*this);
     SetFocusOrder();
 
     // The window with its frame fills the work area of its screen and cannot be resized.
@@ -103,43 +103,12 @@ void TForm1::ArrangeAlignedControls(QWidget* client) {
     pb1->raise();
 }
 
-// The design's label sizes fit the design's fonts; where a stand-in font draws a caption
-// wider, the label grows (away from the side it is aligned to) rather than cut it off.
-void TForm1::WidenLabelsToTheirText() {
-    for (QLabel* label : findChildren<QLabel*>()) {
-        // Labels that a layout places size themselves (and are not measured here for nothing).
-        if (label->parentWidget()->layout() != nullptr)
-            continue;
-        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + label->margin() * 2 +
-                           (qobject_cast<ShadowLabel*>(label) != nullptr ? 2 : 0);
-        QRect place = label->geometry();
-        const int extra = needed - place.width();
-        if (extra <= 0)
-            continue;
-        if (label->alignment().testFlag(Qt::AlignRight))
-            place.setLeft(place.left() - extra);
-        else if (label->alignment().testFlag(Qt::AlignHCenter))
-            place.adjust(-extra / 2, 0, extra - extra / 2, 0);
-        else
-            place.setRight(place.right() + extra);
-        label->setGeometry(place);
-    }
-}
-
 void TForm1::SetFocusOrder() {
-    const std::initializer_list<std::initializer_list<QWidget*>> orders = {
-        {ts1->NumXMin, ts1->NumXMax, ts1->NumYMin, ts1->NumYMax},
-        {ts1->chkMarker, ts1->chkTrack, ts1->NumLineWidth, ts1->chkTrack2, ts1->chkCour},
-        {ts2->btnUpLoad, ts2->btnDownLoad, ts2->btnDel, ts2->btnAdd},
-        {pnl2->btnHelp, pnl2->btnOpenFile, pnl2->btnSaveFile, pnl2->btnPrint, pnl2->edtPv1, pnl2->edtPv2,
-         pnl2->btnExit},
-    };
-    for (const auto& order : orders) {
-        QWidget* previous = nullptr;
-        for (QWidget* control : order) {
-            if (previous != nullptr)
-                setTabOrder(previous, control);
-            previous = control;
-        }
-    }
+    SetTabOrders(*this, {
+                            {ts1->NumXMin, ts1->NumXMax, ts1->NumYMin, ts1->NumYMax},
+                            {ts1->chkMarker, ts1->chkTrack, ts1->NumLineWidth, ts1->chkTrack2, ts1->chkCour},
+                            {ts2->btnUpLoad, ts2->btnDownLoad, ts2->btnDel, ts2->btnAdd},
+                            {pnl2->btnHelp, pnl2->btnOpenFile, pnl2->btnSaveFile, pnl2->btnPrint,
+                             pnl2->edtPv1, pnl2->edtPv2, pnl2->btnExit},
+                        });
 }

@@ -123,7 +123,8 @@ void TForm1::ApplyStepReport(const StepReport& report) {
         grid.DeleteRow(row);
     if (unanswered.empty())
         return;
-    ShowErrorBox(QString::fromStdString(upload ? UploadMissingText(unanswered) : DownloadRefusalText(unanswered)));
+    ShowErrorBox(
+        QString::fromStdString(upload ? UploadMissingText(unanswered) : DownloadRefusalText(unanswered)));
 }
 
 // While a transfer runs, Run, both transfers and Open would start another exchange or replace

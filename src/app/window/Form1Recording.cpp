@@ -55,7 +55,8 @@ void TForm1::ApplyRunReport(const RunCommandReport& report) {
         return;
     if (!report.Accepted) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("错误"),
-                        QStringLiteral("Meter not start ，Communictat or device be wrong "), QMessageBox::Ok, this);
+                        QStringLiteral("Meter not start ，Communictat or device be wrong "), QMessageBox::Ok,
+                        this);
         box.exec();
     } else {
         tmrData->start();

@@ -10,7 +10,6 @@
 
 #include "base/Exception.h"
 #include "base/IniFile.h"
-#include "profile/GridFile.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -27,11 +26,6 @@
 namespace {
 
 const char* const SettingsSection = "Set";
-
-// The message with the file's path in front, unless it names the file already.
-std::string MessageNamingFile(const std::string& message, const std::string& path) {
-    return message.find(path) != std::string::npos ? message : path + ": " + message;
-}
 
 } // namespace
 
@@ -104,20 +98,7 @@ void TForm1::LoadSettings() {
     NumYMaxChange();
     NumLineWidthChange();
     ts3->SetThresholds(ReadAnalysisThresholds(settings));
-
-    if (QFile::exists(QFile::decodeName(Files.ProfileTableFile.c_str()))) {
-        try {
-            // A file that is there but cannot be read is kept aside like one that fails to load.
-            if (!LoadGridFile(ts2->Grid->Model(), Files.ProfileTableFile))
-                tableFileUnreadable = true;
-        } catch (const Exception& error) {
-            tableFileUnreadable = true;
-            throw Exception(MessageNamingFile(error.Message(), Files.ProfileTableFile));
-        } catch (...) {
-            tableFileUnreadable = true;
-            throw;
-        }
-    }
+    tableFile.Load(ts2->Grid->Model());
 }
 
 void TForm1::SaveSettings() {
@@ -132,11 +113,7 @@ void TForm1::SaveSettings() {
 
     // Whatever way the window closes, a value still in the cell editor belongs to the table.
     ts2->Grid->CommitOpenEditor();
-    if (tableFileUnreadable) {
-        KeepUnreadableTableFile(Files.ProfileTableFile);
-        tableFileUnreadable = false;
-    }
-    SaveGridFile(ts2->Grid->Model(), Files.ProfileTableFile);
+    tableFile.Save(ts2->Grid->Model());
 }
 
 // Opened on the session's thread; the window waits for it, so that its message comes before the

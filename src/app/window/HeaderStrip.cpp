@@ -12,12 +12,13 @@ HeaderStrip::HeaderStrip(QWidget* parent) : QFrame(parent) {
     Image1 = Placed(new QLabel(this), "Image1", {11, 6, 98, 45});
     iLabel1 = Placed(new ShadowLabel(QStringLiteral("Thermograph Ltd."), this), "iLabel1", {116, 5, 205, 18});
     iLabel1->setFont(SimSun(16, true));
-    iLabel2 =
-        Placed(new ShadowLabel(QStringLiteral("info@thermograph.example"), this), "iLabel2", {115, 30, 198, 18});
+    iLabel2 = Placed(new ShadowLabel(QStringLiteral("info@thermograph.example"), this), "iLabel2",
+                     {115, 30, 198, 18});
     iLabel2->setFont(Arial(14));
     Label1 = MakeLabel(this, "Label1", QStringLiteral("BGA REWORK   "), {347, 6, 133, 19});
     Label1->setFont(SimSun(19, true));
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Tel 000-0000000  Fax 000-0000000"), {313, 30, 276, 12});
+    Label3 =
+        MakeLabel(this, "Label3", QStringLiteral("Tel 000-0000000  Fax 000-0000000"), {313, 30, 276, 12});
     Label3->setFont(Arial(14));
     Label4 = MakeLabel(this, "Label4", QString(47, QLatin1Char(' ')), {313, 44, 210, 12});
     Label4->setFont(SimSun(12));

@@ -10,13 +10,16 @@
 OptionsPage::OptionsPage() {
     setObjectName(QStringLiteral("ts1"));
     grpXY = Placed(new QGroupBox(QStringLiteral("X-Ysetup"), this), "grpXY", {0, 0, 403, 133});
-    lblXMin = MakeLabel(grpXY, "lblXMin", QStringLiteral("X-maximal(分)："), {93, 138, 90, 12}, Qt::AlignRight);
+    lblXMin =
+        MakeLabel(grpXY, "lblXMin", QStringLiteral("X-maximal(分)："), {93, 138, 90, 12}, Qt::AlignRight);
     lblXMin->hide();
-    lblXMax = MakeLabel(grpXY, "lblXMax", QStringLiteral("X-maximal(min )："), {12, 19, 149, 12}, Qt::AlignRight);
-    lblYMin =
-        MakeLabel(grpXY, "lblYMin", QStringLiteral("Y轴最小值(摄氏度)："), {69, 193, 114, 12}, Qt::AlignRight);
+    lblXMax =
+        MakeLabel(grpXY, "lblXMax", QStringLiteral("X-maximal(min )："), {12, 19, 149, 12}, Qt::AlignRight);
+    lblYMin = MakeLabel(grpXY, "lblYMin", QStringLiteral("Y轴最小值(摄氏度)："), {69, 193, 114, 12},
+                        Qt::AlignRight);
     lblYMin->hide();
-    lblYMax = MakeLabel(grpXY, "lblYMax", QStringLiteral("Y-maximal(celsiu)："), {12, 43, 149, 12}, Qt::AlignRight);
+    lblYMax =
+        MakeLabel(grpXY, "lblYMax", QStringLiteral("Y-maximal(celsiu)："), {12, 43, 149, 12}, Qt::AlignRight);
     NumXMin = MakeSpinEdit(grpXY, "NumXMin", {188, 134, 57, 21}, 0, 0, 13);
     NumXMin->hide();
     NumXMin->setEnabled(false);

@@ -20,9 +20,11 @@ ProfilePage::ProfilePage() {
     lblTime = MakeLabel(grpTm520, "lblTime", QStringLiteral("Time：0-9999(min)"), {10, 87, 102, 12});
     btnUpLoad = MakeButton(grpTm520, "btnUpLoad", QStringLiteral("Meter To PC   (&U)"), {167, 14, 145, 23},
                            Icon("arrowdown"));
-    btnDownLoad = MakeButton(grpTm520, "btnDownLoad", QStringLiteral("Data To Meter (&L)"), {167, 39, 145, 23},
-                             Icon("arrowup"));
-    btnAdd = MakeButton(grpTm520, "btnAdd", QStringLiteral("Add--row(&A)"), {166, 66, 146, 23}, Icon("addrow"));
-    btnDel = MakeButton(grpTm520, "btnDel", QStringLiteral("Delete row(&D)"), {166, 91, 146, 23}, Icon("delrow"));
+    btnDownLoad = MakeButton(grpTm520, "btnDownLoad", QStringLiteral("Data To Meter (&L)"),
+                             {167, 39, 145, 23}, Icon("arrowup"));
+    btnAdd =
+        MakeButton(grpTm520, "btnAdd", QStringLiteral("Add--row(&A)"), {166, 66, 146, 23}, Icon("addrow"));
+    btnDel =
+        MakeButton(grpTm520, "btnDel", QStringLiteral("Delete row(&D)"), {166, 91, 146, 23}, Icon("delrow"));
     FillWithRightEdge(this, Grid, grpTm520, 323);
 }

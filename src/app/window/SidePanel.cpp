@@ -12,10 +12,14 @@
 SidePanel::SidePanel(QWidget* parent) : QFrame(parent) {
     MakePanel(this, "pnl2", {610, 59, 180, 364});
     grpTemp = Placed(new QGroupBox(QStringLiteral("Line"), this), "grpTemp", {0, 0, 180, 364});
-    btnOpenFile = MakeButton(grpTemp, "btnOpenFile", QStringLiteral("  Open  (&O)"), {14, 38, 153, 25}, Icon("open"));
-    btnSaveFile = MakeButton(grpTemp, "btnSaveFile", QStringLiteral("  Save  (&S)"), {14, 68, 153, 25}, Icon("save"));
-    btnPrint = MakeButton(grpTemp, "btnPrint", QStringLiteral("Print   (&P)"), {14, 98, 153, 25}, Icon("print"));
-    btnHelp = MakeButton(grpTemp, "btnHelp", QStringLiteral("操作说明(&H)"), {14, 142, 153, 25}, Icon("help"));
+    btnOpenFile =
+        MakeButton(grpTemp, "btnOpenFile", QStringLiteral("  Open  (&O)"), {14, 38, 153, 25}, Icon("open"));
+    btnSaveFile =
+        MakeButton(grpTemp, "btnSaveFile", QStringLiteral("  Save  (&S)"), {14, 68, 153, 25}, Icon("save"));
+    btnPrint =
+        MakeButton(grpTemp, "btnPrint", QStringLiteral("Print   (&P)"), {14, 98, 153, 25}, Icon("print"));
+    btnHelp =
+        MakeButton(grpTemp, "btnHelp", QStringLiteral("操作说明(&H)"), {14, 142, 153, 25}, Icon("help"));
     btnHelp->hide();
     lblCurTemp = MakeLabel(grpTemp, "lblCurTemp", QStringLiteral("Curr-Temp (℃)"), {22, 179, 161, 13},
                            Qt::AlignHCenter);

@@ -1,6 +1,6 @@
 #include "app/chart/ChartCursor.h"
-#include "app/support/AppTestSupport.h"
 #include "app/chart/ChartView.h"
+#include "app/support/AppTestSupport.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_marker.h>

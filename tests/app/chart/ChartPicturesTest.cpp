@@ -1,11 +1,11 @@
 #include "app/chart/ChartPictures.h"
 
-#include "app/support/AppTestSupport.h"
-#include "app/cli/ExportChecks.h"
 #include "analysis/CurveAnalysis.h"
 #include "app/chart/ChartCursor.h"
 #include "app/chart/ChartView.h"
 #include "app/chart/RunReportPdf.h"
+#include "app/cli/ExportChecks.h"
+#include "app/support/AppTestSupport.h"
 #include "base/Exception.h"
 #include "profile/GridFile.h"
 #include "profile/GridModel.h"

@@ -1,6 +1,6 @@
 #include "app/chart/ChartPrinter.h"
-#include "app/support/AppTestSupport.h"
 #include "app/chart/ChartView.h"
+#include "app/support/AppTestSupport.h"
 #include "base/Exception.h"
 
 #include <QFile>

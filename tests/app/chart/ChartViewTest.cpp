@@ -1,7 +1,7 @@
 #include "app/chart/ChartView.h"
-#include "app/support/AppTestSupport.h"
 #include "app/chart/ChartCurve.h"
 #include "app/chart/ChartScales.h"
+#include "app/support/AppTestSupport.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_scale_div.h>

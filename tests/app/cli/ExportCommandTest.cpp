@@ -1,5 +1,5 @@
-#include "app/support/AppTestSupport.h"
 #include "app/cli/ExportChecks.h"
+#include "app/support/AppTestSupport.h"
 
 #include <QFile>
 #include <QImage>

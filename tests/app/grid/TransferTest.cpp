@@ -1,9 +1,9 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/window/Form1.h"
-#include "app/window/ProfilePage.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
+#include "app/window/ProfilePage.h"
 #include "support/MeterSim.h"
 
 #include <QProgressBar>
@@ -56,7 +56,9 @@ protected:
         ASSERT_TRUE(form->Session().Port.Connected);
         Find<QTabWidget>(*form, "pgcSetting")->setCurrentWidget(Find<ProfilePage>(*form, "ts2"));
         QObject::connect(Find<QProgressBar>(*form, "pb1"), &QProgressBar::valueChanged, [this](int value) {
-            barSteps.push_back({value, Find<QProgressBar>(*form, "pb1")->maximum(), Find<QProgressBar>(*form, "pb1")->isVisible(), Find<QProgressBar>(*form, "pb1")->pos()});
+            barSteps.push_back({value, Find<QProgressBar>(*form, "pb1")->maximum(),
+                                Find<QProgressBar>(*form, "pb1")->isVisible(),
+                                Find<QProgressBar>(*form, "pb1")->pos()});
         });
     }
 
@@ -150,8 +152,10 @@ protected:
 
     // At the screen's right edge, level with the page control (both share the client area).
     QPoint ExpectedBarPlace() const {
-        EXPECT_EQ(Find<QProgressBar>(*form, "pb1")->parentWidget(), Find<QTabWidget>(*form, "pgcSetting")->parentWidget());
-        return {form->screen()->geometry().width() - Find<QProgressBar>(*form, "pb1")->width() - 7, Find<QTabWidget>(*form, "pgcSetting")->y()};
+        EXPECT_EQ(Find<QProgressBar>(*form, "pb1")->parentWidget(),
+                  Find<QTabWidget>(*form, "pgcSetting")->parentWidget());
+        return {form->screen()->geometry().width() - Find<QProgressBar>(*form, "pb1")->width() - 7,
+                Find<QTabWidget>(*form, "pgcSetting")->y()};
     }
 
     TempFolder folder;
@@ -259,8 +263,11 @@ TEST_F(TransferTest, UploadReadsTheMetersProfileIntoANewRow) {
     const int row = 30;
     EXPECT_EQ(Grid().Row(), row);
     EXPECT_EQ(Grid().Col(), 4) << "the new row becomes current in the current column";
-    EXPECT_TRUE(
-        Find<GridView>(*form, "Grid")->viewport()->rect().contains(Find<GridView>(*form, "Grid")->visualRect(Find<GridView>(*form, "Grid")->model()->index(row, 4))));
+    EXPECT_TRUE(Find<GridView>(*form, "Grid")
+                    ->viewport()
+                    ->rect()
+                    .contains(Find<GridView>(*form, "Grid")
+                                  ->visualRect(Find<GridView>(*form, "Grid")->model()->index(row, 4))));
     EXPECT_EQ(Grid().Cell(0, row), CellValue::FromText("Meter Data  "));
     const std::vector<CellValue> expected{
         CellValue::FromSingle(1.5f),   CellValue::FromUInt32(150),  CellValue::FromUInt32(2),
@@ -297,7 +304,8 @@ TEST_F(TransferTest, APortFailureEndsEitherTransferAndHidesTheBar) {
     ASSERT_NO_FATAL_FAILURE(Start());
     // The line fails: the meter at its far end is gone.
     meter->Stop();
-    for (QPushButton* button : {Find<QPushButton>(*form, "btnUpLoad"), Find<QPushButton>(*form, "btnDownLoad")}) {
+    for (QPushButton* button :
+         {Find<QPushButton>(*form, "btnUpLoad"), Find<QPushButton>(*form, "btnDownLoad")}) {
         SCOPED_TRACE(button->objectName().toStdString());
         ModalBoxAnswer answers(QMessageBox::Ok);
         button->click();

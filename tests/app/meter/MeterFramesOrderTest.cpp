@@ -1,9 +1,9 @@
 #include "app/support/AppTestSupport.h"
 
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "curves/ChartData.h"
 #include "support/MeterSim.h"
 
@@ -49,17 +49,26 @@ TEST(MeterFramesOrderTest, ASessionSendsTheRecordedFramesInTheRecordedOrder) {
         ASSERT_TRUE(WaitUntil([&] { return chart.PointCount(1) == tick; })) << "tick " << tick;
     }
     QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
-    ASSERT_TRUE(WaitUntil([&] { return !Find<QTimer>(*form, "tmrData")->isActive() && Find<QPushButton>(*form, "btnUpLoad")->isEnabled(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return !Find<QTimer>(*form, "tmrData")->isActive() &&
+               Find<QPushButton>(*form, "btnUpLoad")->isEnabled();
+    }));
 
     Find<QPushButton>(*form, "btnUpLoad")->click();
-    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*form, "btnDownLoad")->isEnabled() && !Find<QProgressBar>(*form, "pb1")->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Find<QPushButton>(*form, "btnDownLoad")->isEnabled() &&
+               !Find<QProgressBar>(*form, "pb1")->isVisible();
+    }));
     ASSERT_EQ(Find<GridView>(*form, "Grid")->Model().Row(), 5);
     {
         ModalBoxAnswer confirmation(QMessageBox::Ok);
         Find<QPushButton>(*form, "btnDownLoad")->click();
         ASSERT_TRUE(WaitUntil([&] { return !confirmation.Boxes().empty(); }));
     }
-    ASSERT_TRUE(WaitUntil([&] { return Find<QPushButton>(*form, "btnDownLoad")->isEnabled() && !Find<QProgressBar>(*form, "pb1")->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Find<QPushButton>(*form, "btnDownLoad")->isEnabled() &&
+               !Find<QProgressBar>(*form, "pb1")->isVisible();
+    }));
 
     const std::vector<std::string> expected = FixtureFrames();
     ASSERT_EQ(expected.size(), 1u + 9u + 1u + 24u + 24u);

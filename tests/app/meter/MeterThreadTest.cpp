@@ -1,9 +1,9 @@
 #include "app/support/AppTestSupport.h"
 
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
 #include "support/GuiStallWatch.h"
@@ -71,7 +71,8 @@ TEST_F(MeterThreadTest, TheWindowStaysResponsiveWhileRecordingAndDownloading) {
     ASSERT_TRUE(WaitUntil([&] {
         if (barValues.empty() || barValues.back() != Find<QProgressBar>(*form, "pb1")->value())
             barValues.push_back(Find<QProgressBar>(*form, "pb1")->value());
-        return !form->Meter().Busy() && !confirmation.Boxes().empty() && !Find<QProgressBar>(*form, "pb1")->isVisible();
+        return !form->Meter().Busy() && !confirmation.Boxes().empty() &&
+               !Find<QProgressBar>(*form, "pb1")->isVisible();
     }));
     EXPECT_LT(watch.LongestGapMs(), LongestAllowedStallMs) << "while downloading";
     // The bar moved while the window ran, not only at the end.
@@ -107,8 +108,9 @@ TEST_F(MeterThreadTest, ATickThatFallsDueWhileTheLastOneRunsIsSkipped) {
 TEST_F(MeterThreadTest, AnUploadFillsItsOwnRowWhileTheSelectionMovesAndTheButtonsWait) {
     ASSERT_NO_FATAL_FAILURE(Start());
     GridModel& grid = Find<GridView>(*form, "Grid")->Model();
-    QAbstractButton* const meterButtons[] = {Find<QToolButton>(*form, "btnRun"), Find<QPushButton>(*form, "btnUpLoad"), Find<QPushButton>(*form, "btnDownLoad"),
-                                             Find<QPushButton>(*form, "btnOpenFile")};
+    QAbstractButton* const meterButtons[] = {
+        Find<QToolButton>(*form, "btnRun"), Find<QPushButton>(*form, "btnUpLoad"),
+        Find<QPushButton>(*form, "btnDownLoad"), Find<QPushButton>(*form, "btnOpenFile")};
     Find<QPushButton>(*form, "btnUpLoad")->click();
     const int row = grid.Row();
     ASSERT_EQ(row, 5);

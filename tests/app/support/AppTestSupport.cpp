@@ -1,8 +1,8 @@
 #include "app/support/AppTestSupport.h"
 
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "meter/CommPort.h"
 
 #include <QAbstractButton>
@@ -199,8 +199,8 @@ void StoreShortProfile(TCommPort& port, const char* holdMinutes) {
 
 void StoreShortProfile(TForm1& form, const char* holdMinutes) {
     const auto write = [](int segment, SegmentValueKind kind, std::string data) {
-        return TransferStep{ColumnOf(segment, kind), static_cast<std::uint8_t>(segment), kind, std::move(data),
-                            TransferDirection::ToMeter};
+        return TransferStep{ColumnOf(segment, kind), static_cast<std::uint8_t>(segment), kind,
+                            std::move(data), TransferDirection::ToMeter};
     };
     for (const TransferStep& step :
          {write(1, SegmentValueKind::Rate, "0.00"), write(1, SegmentValueKind::Level, "30"),

@@ -1,10 +1,10 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/window/Application.h"
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Application.h"
+#include "app/window/Form1.h"
 #include "curves/ChartData.h"
 #include "support/MeterSim.h"
 
@@ -84,8 +84,7 @@ TEST(EndToEndTest, RecordUploadAndExitAgainstTheSimulatedMeter) {
     int pointsRecorded = 0;
 
     Operator script({
-        {"the window opens with the port open",
-         [](TForm1& form) { return form.Session().Port.Connected; },
+        {"the window opens with the port open", [](TForm1& form) { return form.Session().Port.Connected; },
          [&](TForm1& form) {
              portOpened = true;
              QTest::mouseClick(Find<QToolButton>(form, "btnRun"), Qt::LeftButton);
@@ -97,10 +96,15 @@ TEST(EndToEndTest, RecordUploadAndExitAgainstTheSimulatedMeter) {
              pointsRecorded = Find<ChartView>(form, "iPlot1")->Data().PointCount(0);
          }},
         {"the recording has stopped",
-         [](TForm1& form) { return !Find<QTimer>(form, "tmrData")->isActive() && Find<QPushButton>(form, "btnUpLoad")->isEnabled(); },
+         [](TForm1& form) {
+             return !Find<QTimer>(form, "tmrData")->isActive() &&
+                    Find<QPushButton>(form, "btnUpLoad")->isEnabled();
+         },
          [](TForm1& form) { Find<QPushButton>(form, "btnUpLoad")->click(); }},
         {"the uploaded row is there",
-         [](TForm1& form) { return Find<GridView>(form, "Grid")->Model().RowCount() == 6 && !form.Meter().Busy(); },
+         [](TForm1& form) {
+             return Find<GridView>(form, "Grid")->Model().RowCount() == 6 && !form.Meter().Busy();
+         },
          [](TForm1& form) { Find<QPushButton>(form, "btnExit")->click(); }},
     });
 

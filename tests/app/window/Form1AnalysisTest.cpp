@@ -2,15 +2,15 @@
 
 #include "analysis/AnalysisReport.h"
 #include "analysis/ProfileSetPoints.h"
-#include "app/window/AnalysisPage.h"
 #include "app/chart/ChartAnalysisMarks.h"
 #include "app/chart/ChartBackgroundCurves.h"
 #include "app/chart/ChartCurve.h"
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
-#include "app/window/AnalysisView.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/AnalysisPage.h"
+#include "app/window/AnalysisView.h"
+#include "app/window/Form1.h"
 #include "app/window/SpinEdit.h"
 #include "base/Exception.h"
 #include "curves/CurveFile.h"
@@ -133,7 +133,8 @@ TEST_F(Form1AnalysisTest, PeaksAndLiquidusAreMarkedOnTheChartAndSwitchable) {
     const auto lineColourNearPeak = [&form, &marks] {
         const QImage canvas = Find<ChartView>(*form, "iPlot1")->canvas()->grab().toImage();
         const QPointF peak = marks.PeakMark(0).value();
-        const int x = qRound(Find<ChartView>(*form, "iPlot1")->canvasMap(QwtPlot::xBottom).transform(peak.x()));
+        const int x =
+            qRound(Find<ChartView>(*form, "iPlot1")->canvasMap(QwtPlot::xBottom).transform(peak.x()));
         const int y = qRound(Find<ChartView>(*form, "iPlot1")->canvasMap(QwtPlot::yLeft).transform(peak.y()));
         int count = 0;
         for (int dx = -4; dx <= 4; ++dx) {
@@ -217,7 +218,8 @@ TEST_F(Form1AnalysisTest, AReferenceRunIsShownBesideAndNeverSaved) {
     EXPECT_EQ(Cell(*form, 0, 2), "260.0");
     EXPECT_EQ(Cell(*form, 0, 3), "240.0");
     EXPECT_TRUE(Find<AnalysisPage>(*form, "ts3")->btnClearReference->isEnabled());
-    EXPECT_EQ(Find<AnalysisPage>(*form, "ts3")->lblReference->text(), QStringLiteral("Reference: ReflowTwoLines.Ps"));
+    EXPECT_EQ(Find<AnalysisPage>(*form, "ts3")->lblReference->text(),
+              QStringLiteral("Reference: ReflowTwoLines.Ps"));
 
     // Save writes the chart's own lines only.
     SaveCurveFile(Chart(*form), folder.File("saved.Ps"));

@@ -1,11 +1,11 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/cli/ExportChecks.h"
 #include "app/chart/ChartCursor.h"
 #include "app/chart/ChartCurve.h"
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
+#include "app/cli/ExportChecks.h"
 #include "app/grid/GridView.h"
+#include "app/window/Form1.h"
 #include "app/window/SpinEdit.h"
 #include "app/window/StatusLine.h"
 #include "curves/ChartData.h"
@@ -445,7 +445,8 @@ TEST_F(Form1ChartTest, ThePngIsTheChartAsShownAtTwiceItsSize) {
             {ChooseFilterAndFile(QStringLiteral("PNG image (*.png)"), QStringLiteral("run"), suffix)});
         Find<QPushButton>(*form, "btnSaveFile")->click();
     }
-    EXPECT_EQ(QImage(QString::fromStdString(folder.File("run.png")), "PNG").size(), Find<ChartView>(*form, "iPlot1")->size() * 2);
+    EXPECT_EQ(QImage(QString::fromStdString(folder.File("run.png")), "PNG").size(),
+              Find<ChartView>(*form, "iPlot1")->size() * 2);
 }
 
 TEST_F(Form1ChartTest, TheReportNamesTheCurveFileShownAndTheProfileRow) {

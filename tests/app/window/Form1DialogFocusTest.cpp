@@ -130,7 +130,9 @@ TEST_F(Form1DialogFocusTest, EveryDialogAndBoxHandsTheKeyboardBackToTheWindow) {
         {"Print, cancelled", Find<QPushButton>(*form, "btnPrint"), {reject}},
         {"the delete confirmation", Find<QPushButton>(*form, "btnDel"), {click(QMessageBox::Cancel)}},
         {"the download confirmation", Find<QPushButton>(*form, "btnDownLoad"), {click(QMessageBox::Cancel)}},
-        {"the error box of a failed save", Find<QPushButton>(*form, "btnSaveFile"), {nameInMissingFolder, click(QMessageBox::Ok)}},
+        {"the error box of a failed save",
+         Find<QPushButton>(*form, "btnSaveFile"),
+         {nameInMissingFolder, click(QMessageBox::Ok)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,7 +156,8 @@ void TypeNineIntoXMaximalAndClose(TForm1& form) {
     ASSERT_EQ(Find<SpinEdit>(form, "NumXMax")->text(), QStringLiteral("9"));
     QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Tab);
     EXPECT_FALSE(Find<SpinEdit>(form, "NumXMax")->hasFocus());
-    EXPECT_EQ(Find<ChartView>(form, "iPlot1")->XAxis().Span, (9 * 60 + 1) / 86400.0) << "the chart uses what the editor shows";
+    EXPECT_EQ(Find<ChartView>(form, "iPlot1")->XAxis().Span, (9 * 60 + 1) / 86400.0)
+        << "the chart uses what the editor shows";
     EXPECT_TRUE(form.close());
 }
 

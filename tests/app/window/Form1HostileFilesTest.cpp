@@ -1,10 +1,10 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/window/Application.h"
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Application.h"
+#include "app/window/Form1.h"
 #include "base/InstanceLock.h"
 #include "curves/ChartData.h"
 #include "profile/GridFile.h"

@@ -1,14 +1,14 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/window/AnalysisPage.h"
 #include "app/chart/ChartView.h"
+#include "app/grid/GridView.h"
+#include "app/window/AnalysisPage.h"
 #include "app/window/Form1.h"
 #include "app/window/HeaderStrip.h"
 #include "app/window/OptionsPage.h"
 #include "app/window/ProfilePage.h"
-#include "app/window/SidePanel.h"
-#include "app/grid/GridView.h"
 #include "app/window/ShadowLabel.h"
+#include "app/window/SidePanel.h"
 #include "app/window/SpinEdit.h"
 #include "app/window/StatusLine.h"
 #include "app/window/ValueDisplay.h"
@@ -188,10 +188,18 @@ TEST_F(Form1LayoutTest, NoCaptionIsCutOff) {
 
 TEST_F(Form1LayoutTest, TheFieldsAreTheNamedControls) {
     const std::pair<QWidget*, const char*> fields[] = {
-        {Find<ChartView>(*form, "iPlot1"), "iPlot1"},   {Find<GridView>(*form, "Grid"), "Grid"},       {Find<SpinEdit>(*form, "NumXMax"), "NumXMax"},
-        {Find<QToolButton>(*form, "btnRun"), "btnRun"},   {Find<ValueDisplay>(*form, "edtPv2"), "edtPv2"},   {Find<QTabWidget>(*form, "pgcSetting"), "pgcSetting"},
-        {Find<QProgressBar>(*form, "pb1"), "pb1"},         {Find<QPushButton>(*form, "btnExit"), "btnExit"}, {&form->SaveFileDialog(), "dlgSaveFile"},
-        {Find<ShadowLabel>(*form, "iLabel2"), "iLabel2"}, {Find<QCheckBox>(*form, "chkCour"), "chkCour"}, {Find<SpinEdit>(*form, "NumLineWidth"), "NumLineWidth"},
+        {Find<ChartView>(*form, "iPlot1"), "iPlot1"},
+        {Find<GridView>(*form, "Grid"), "Grid"},
+        {Find<SpinEdit>(*form, "NumXMax"), "NumXMax"},
+        {Find<QToolButton>(*form, "btnRun"), "btnRun"},
+        {Find<ValueDisplay>(*form, "edtPv2"), "edtPv2"},
+        {Find<QTabWidget>(*form, "pgcSetting"), "pgcSetting"},
+        {Find<QProgressBar>(*form, "pb1"), "pb1"},
+        {Find<QPushButton>(*form, "btnExit"), "btnExit"},
+        {&form->SaveFileDialog(), "dlgSaveFile"},
+        {Find<ShadowLabel>(*form, "iLabel2"), "iLabel2"},
+        {Find<QCheckBox>(*form, "chkCour"), "chkCour"},
+        {Find<SpinEdit>(*form, "NumLineWidth"), "NumLineWidth"},
     };
     for (const auto& [field, name] : fields)
         EXPECT_EQ(field, form->findChild<QWidget*>(QLatin1String(name))) << name;
@@ -280,11 +288,14 @@ TEST_F(Form1LayoutTest, AlignedRegionsFollowTheWindowSize) {
 
         // Within the pages: the group boxes at the right edge keep their width.
         const QSize page = Find<OptionsPage>(*form, "ts1")->size();
-        EXPECT_EQ(Find<QGroupBox>(*form, "grpLineType")->geometry(), QRect(page.width() - 379, 0, 379, page.height()));
-        EXPECT_EQ(Find<QGroupBox>(*form, "grpXY")->geometry(), QRect(0, 0, page.width() - 379, page.height()));
+        EXPECT_EQ(Find<QGroupBox>(*form, "grpLineType")->geometry(),
+                  QRect(page.width() - 379, 0, 379, page.height()));
+        EXPECT_EQ(Find<QGroupBox>(*form, "grpXY")->geometry(),
+                  QRect(0, 0, page.width() - 379, page.height()));
         Find<QTabWidget>(*form, "pgcSetting")->setCurrentWidget(Find<ProfilePage>(*form, "ts2"));
         ASSERT_TRUE(WaitUntil([&] { return Find<ProfilePage>(*form, "ts2")->size() == page; }));
-        EXPECT_EQ(Find<QGroupBox>(*form, "grpTm520")->geometry(), QRect(page.width() - 323, 0, 323, page.height()));
+        EXPECT_EQ(Find<QGroupBox>(*form, "grpTm520")->geometry(),
+                  QRect(page.width() - 323, 0, 323, page.height()));
         EXPECT_EQ(Find<GridView>(*form, "Grid")->geometry(), QRect(0, 0, page.width() - 323, page.height()));
         // Controls that are not aligned keep their design place.
         EXPECT_EQ(Find<QProgressBar>(*form, "pb1")->geometry(), QRect(467, 387, 321, 19));
@@ -334,7 +345,8 @@ TEST_F(Form1LayoutTest, ControlsCarryTheDesignFonts) {
     EXPECT_EQ(form->font().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(form->font().pixelSize(), 11);
     // Where the CJK family is missing, an installed CJK font stands in.
-    EXPECT_TRUE(Find<HeaderStrip>(*form, "pnl1")->font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+    EXPECT_TRUE(
+        Find<HeaderStrip>(*form, "pnl1")->font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
 }
 
 TEST_F(Form1LayoutTest, SpinEditorsHaveTheirDesignValuesAndLimits) {
@@ -343,8 +355,10 @@ TEST_F(Form1LayoutTest, SpinEditorsHaveTheirDesignValuesAndLimits) {
         int value, minimum, maximum;
         bool readOnly;
     } cases[] = {
-        {Find<SpinEdit>(*form, "NumXMin"), 0, 0, 13, true},      {Find<SpinEdit>(*form, "NumXMax"), 6, 1, 60, false},
-        {Find<SpinEdit>(*form, "NumYMin"), 0, 0, 180, false},    {Find<SpinEdit>(*form, "NumYMax"), 400, 200, 500, false},
+        {Find<SpinEdit>(*form, "NumXMin"), 0, 0, 13, true},
+        {Find<SpinEdit>(*form, "NumXMax"), 6, 1, 60, false},
+        {Find<SpinEdit>(*form, "NumYMin"), 0, 0, 180, false},
+        {Find<SpinEdit>(*form, "NumYMax"), 400, 200, 500, false},
         {Find<SpinEdit>(*form, "NumLineWidth"), 2, 1, 3, false},
     };
     for (const auto& c : cases) {
@@ -424,10 +438,16 @@ std::vector<QWidget*> FocusChainOrder(const std::vector<QWidget*>& controls) {
 
 TEST_F(Form1LayoutTest, FocusMovesInTheDesignOrderWithinEachContainer) {
     const std::vector<std::vector<QWidget*>> orders = {
-        {Find<SpinEdit>(*form, "NumXMin"), Find<SpinEdit>(*form, "NumXMax"), Find<SpinEdit>(*form, "NumYMin"), Find<SpinEdit>(*form, "NumYMax")},
-        {Find<QCheckBox>(*form, "chkMarker"), Find<QCheckBox>(*form, "chkTrack"), Find<SpinEdit>(*form, "NumLineWidth"), Find<QCheckBox>(*form, "chkTrack2"), Find<QCheckBox>(*form, "chkCour")},
-        {Find<QPushButton>(*form, "btnUpLoad"), Find<QPushButton>(*form, "btnDownLoad"), Find<QPushButton>(*form, "btnDel"), Find<QPushButton>(*form, "btnAdd")},
-        {Find<QPushButton>(*form, "btnHelp"), Find<QPushButton>(*form, "btnOpenFile"), Find<QPushButton>(*form, "btnSaveFile"), Find<QPushButton>(*form, "btnPrint"), Find<ValueDisplay>(*form, "edtPv1"), Find<ValueDisplay>(*form, "edtPv2"),
+        {Find<SpinEdit>(*form, "NumXMin"), Find<SpinEdit>(*form, "NumXMax"), Find<SpinEdit>(*form, "NumYMin"),
+         Find<SpinEdit>(*form, "NumYMax")},
+        {Find<QCheckBox>(*form, "chkMarker"), Find<QCheckBox>(*form, "chkTrack"),
+         Find<SpinEdit>(*form, "NumLineWidth"), Find<QCheckBox>(*form, "chkTrack2"),
+         Find<QCheckBox>(*form, "chkCour")},
+        {Find<QPushButton>(*form, "btnUpLoad"), Find<QPushButton>(*form, "btnDownLoad"),
+         Find<QPushButton>(*form, "btnDel"), Find<QPushButton>(*form, "btnAdd")},
+        {Find<QPushButton>(*form, "btnHelp"), Find<QPushButton>(*form, "btnOpenFile"),
+         Find<QPushButton>(*form, "btnSaveFile"), Find<QPushButton>(*form, "btnPrint"),
+         Find<ValueDisplay>(*form, "edtPv1"), Find<ValueDisplay>(*form, "edtPv2"),
          Find<QPushButton>(*form, "btnExit")},
     };
     for (const auto& expected : orders) {

@@ -1,9 +1,9 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/window/Form1.h"
-#include "app/window/ProfilePage.h"
 #include "app/grid/GridItemDelegate.h"
 #include "app/grid/GridView.h"
+#include "app/window/Form1.h"
+#include "app/window/ProfilePage.h"
 #include "profile/GridFile.h"
 
 #include <QApplication>
@@ -35,14 +35,16 @@ protected:
         Find<QTabWidget>(*form, "pgcSetting")->setCurrentWidget(Find<ProfilePage>(*form, "ts2"));
         form->activateWindow();
         Find<GridView>(*form, "Grid")->setFocus();
-        ASSERT_TRUE(WaitUntil([this] { return QApplication::focusWidget() == Find<GridView>(*form, "Grid"); }));
+        ASSERT_TRUE(
+            WaitUntil([this] { return QApplication::focusWidget() == Find<GridView>(*form, "Grid"); }));
     }
 
     GridModel& Grid() const { return Find<GridView>(*form, "Grid")->Model(); }
 
     void MakeCurrent(int col, int row) {
         Grid().SetCurrentCell(col, row);
-        ASSERT_EQ(Find<GridView>(*form, "Grid")->currentIndex(), Find<GridView>(*form, "Grid")->model()->index(row, col));
+        ASSERT_EQ(Find<GridView>(*form, "Grid")->currentIndex(),
+                  Find<GridView>(*form, "Grid")->model()->index(row, col));
     }
 
     QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
@@ -214,7 +216,8 @@ TEST_F(Form1ProfileTest, AnAddedRowIsScrolledIntoView) {
     for (int added = 1; added <= 12; ++added) {
         Find<QPushButton>(*form, "btnAdd")->click();
         const int row = Grid().RowCount() - 1;
-        const QRect cell = Find<GridView>(*form, "Grid")->visualRect(Find<GridView>(*form, "Grid")->model()->index(row, 2));
+        const QRect cell =
+            Find<GridView>(*form, "Grid")->visualRect(Find<GridView>(*form, "Grid")->model()->index(row, 2));
         EXPECT_TRUE(Find<GridView>(*form, "Grid")->viewport()->rect().contains(cell)) << "row " << row;
     }
     EXPECT_EQ(Grid().Row(), 1) << "the selection stays";
@@ -261,7 +264,8 @@ TEST_F(Form1DeleteRowTest, OkRemovesTheCurrentRow) {
     Find<QPushButton>(*form, "btnDel")->click();
     EXPECT_EQ(LineNames(), (std::vector<std::string>{"P1", "P3", "P4"}));
     EXPECT_EQ(Grid().Row(), 2);
-    EXPECT_EQ(Find<GridView>(*form, "Grid")->currentIndex(), Find<GridView>(*form, "Grid")->model()->index(2, 3));
+    EXPECT_EQ(Find<GridView>(*form, "Grid")->currentIndex(),
+              Find<GridView>(*form, "Grid")->model()->index(2, 3));
 }
 
 TEST_F(Form1DeleteRowTest, AOneRowGridStaysAsItIs) {

@@ -1,8 +1,8 @@
 #include "app/support/AppTestSupport.h"
 
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "app/window/StatusLine.h"
 #include "app/window/ValueDisplay.h"
 #include "curves/ChartData.h"
@@ -74,8 +74,8 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
 
     meter.reset();
     meter = StartMeter();
-    ASSERT_TRUE(
-        WaitUntil([&] { return form->Session().Port.Connected && !form->Meter().Busy(); }, ReconnectTimeoutMs))
+    ASSERT_TRUE(WaitUntil([&] { return form->Session().Port.Connected && !form->Meter().Busy(); },
+                          ReconnectTimeoutMs))
         << Connection().toStdString();
     const int reconnectedAt = Chart().PointCount(0);
     ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(1) >= reconnectedAt + 3; }, ReconnectTimeoutMs));
@@ -135,8 +135,8 @@ TEST_F(Form1ReconnectTest, AMeterMissingAtStartIsFoundWithoutARestart) {
             meter = std::make_unique<MeterSim>();
             folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter->Path() + "\r\n");
         }
-        ASSERT_TRUE(
-            WaitUntil([&] { return form->Session().Port.Connected && !form->Meter().Busy(); }, ReconnectTimeoutMs))
+        ASSERT_TRUE(WaitUntil([&] { return form->Session().Port.Connected && !form->Meter().Busy(); },
+                              ReconnectTimeoutMs))
             << Connection().toStdString();
         EXPECT_FALSE(Find<QTimer>(*form, "tmrReconnect")->isActive());
         EXPECT_EQ(Connection().toStdString(), "Connected: COM1 (" + meter->Path() + ")");

@@ -1,12 +1,12 @@
 #include "app/support/AppTestSupport.h"
 
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
-#include "recording/Recording.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "app/window/ValueDisplay.h"
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
+#include "recording/Recording.h"
 #include "support/MeterSim.h"
 
 #include <QApplication>
@@ -55,11 +55,13 @@ protected:
     ChartData& Chart() const { return Find<ChartView>(*form, "iPlot1")->Data(); }
 
     bool TransferButtonsEnabled() const {
-        return Find<QPushButton>(*form, "btnOpenFile")->isEnabled() && Find<QPushButton>(*form, "btnUpLoad")->isEnabled() &&
+        return Find<QPushButton>(*form, "btnOpenFile")->isEnabled() &&
+               Find<QPushButton>(*form, "btnUpLoad")->isEnabled() &&
                Find<QPushButton>(*form, "btnDownLoad")->isEnabled();
     }
     bool TransferButtonsDisabled() const {
-        return !Find<QPushButton>(*form, "btnOpenFile")->isEnabled() && !Find<QPushButton>(*form, "btnUpLoad")->isEnabled() &&
+        return !Find<QPushButton>(*form, "btnOpenFile")->isEnabled() &&
+               !Find<QPushButton>(*form, "btnUpLoad")->isEnabled() &&
                !Find<QPushButton>(*form, "btnDownLoad")->isEnabled();
     }
 
@@ -150,7 +152,9 @@ TEST_F(Form1RecordingTest, AStartTheMeterRefusesShowsTheBoxAndLeavesTheButtonDow
 
     ModalBoxAnswer answer(QMessageBox::Ok);
     bool disabledWhileBoxOpen = true;
-    answer.BeforeAnswer = [&] { disabledWhileBoxOpen = !Find<QPushButton>(*form, "btnOpenFile")->isEnabled(); };
+    answer.BeforeAnswer = [&] {
+        disabledWhileBoxOpen = !Find<QPushButton>(*form, "btnOpenFile")->isEnabled();
+    };
     PressRunWithMouse();
     const auto box = answer.Only();
     EXPECT_EQ(box.Text, QStringLiteral("Meter not start ，Communictat or device be wrong "));
@@ -262,7 +266,8 @@ TEST_F(Form1RecordingTest, StopAlwaysStopsAndShowsAFailingStopCommandOnce) {
     {
         ModalBoxAnswer answer(QMessageBox::Ok);
         PressRunWithMouse();
-        EXPECT_TRUE(answer.Only().Text.startsWith(QStringLiteral("Serial port error"))) << answer.Only().Text.toStdString();
+        EXPECT_TRUE(answer.Only().Text.startsWith(QStringLiteral("Serial port error")))
+            << answer.Only().Text.toStdString();
     }
     EXPECT_FALSE(Find<QToolButton>(*form, "btnRun")->isChecked());
     EXPECT_FALSE(Find<QTimer>(*form, "tmrData")->isActive());

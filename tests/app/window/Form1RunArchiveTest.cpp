@@ -1,8 +1,8 @@
 #include "app/support/AppTestSupport.h"
 
 #include "app/chart/ChartView.h"
-#include "app/window/Form1.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "app/window/StatusLine.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFile.h"
@@ -46,7 +46,9 @@ protected:
 
     const ChartData& Chart() const { return Find<ChartView>(*form, "iPlot1")->Data(); }
     // The shown archive file, relative to the folder ("runs/...").
-    std::string ArchiveShown() const { return Find<StatusLine>(*form, "stbStatus")->Archive->text().mid(9).toStdString(); }
+    std::string ArchiveShown() const {
+        return Find<StatusLine>(*form, "stbStatus")->Archive->text().mid(9).toStdString();
+    }
     std::string Saved() const {
         SaveCurveFile(Chart(), folder.File("saved.Ps"));
         return folder.Read("saved.Ps");
@@ -86,6 +88,7 @@ TEST_F(Form1RunArchiveTest, AnEndedRunsFileIsWhatSaveWritesForTheChart) {
         QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
         EXPECT_TRUE(WaitForMeter(*form));
         ASSERT_TRUE(Find<QTimer>(*form, "tmrData")->isActive());
+        ASSERT_TRUE(WaitForArchive(*form));
         const std::string archive = ArchiveShown();
         ASSERT_EQ(archive.rfind("runs/", 0), 0u) << archive;
         for (int tick = 0; tick < 3; ++tick)
@@ -277,7 +280,8 @@ TEST_F(Form1RunArchiveTest, AKilledRunIsRecoveredWithEveryTickUpToTheKill) {
     const std::string archive = "runs/" + files[0].toStdString();
 
     form = ShowWindowWithCom1(folder, meter->Path());
-    EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Archive->text().toStdString(), "Recovered the interrupted run " + archive);
+    EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Archive->text().toStdString(),
+              "Recovered the interrupted run " + archive);
     EXPECT_EQ(RunFiles(), QStringList{files[0]});
 
     const std::string text = folder.Read(archive);

@@ -1,7 +1,7 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/window/Form1.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "app/window/StatusLine.h"
 #include "support/MeterSim.h"
 
@@ -40,19 +40,24 @@ protected:
 TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToIdle) {
     Start();
     EXPECT_EQ(State(), "Idle");
-    EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Connection->text().toStdString(), "Connected: COM1 (" + meter->Path() + ")");
+    EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Connection->text().toStdString(),
+              "Connected: COM1 (" + meter->Path() + ")");
     EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->CurveFile->text(), "");
     EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Archive->text(), "");
     EXPECT_EQ(form->windowTitle(), Caption);
-    EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->geometry().bottom(), form->height() - 1) << "along the bottom edge";
+    EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->geometry().bottom(), form->height() - 1)
+        << "along the bottom edge";
     EXPECT_GE(Find<StatusLine>(*form, "stbStatus")->y(),
-              Find<QTabWidget>(*form, "pgcSetting")->mapTo(form.get(), QPoint(0, Find<QTabWidget>(*form, "pgcSetting")->height())).y());
+              Find<QTabWidget>(*form, "pgcSetting")
+                  ->mapTo(form.get(), QPoint(0, Find<QTabWidget>(*form, "pgcSetting")->height()))
+                  .y());
 
     StoreShortProfile(*form, "1");
     QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
     EXPECT_TRUE(WaitForMeter(*form));
     ASSERT_TRUE(Find<QTimer>(*form, "tmrData")->isActive());
     EXPECT_EQ(State(), "Recording 00:00");
+    ASSERT_TRUE(WaitForArchive(*form));
     const QString archive = Find<StatusLine>(*form, "stbStatus")->Archive->text();
     ASSERT_TRUE(archive.startsWith("Archive: runs/")) << archive.toStdString();
     EXPECT_TRUE(folder.Exists(archive.mid(9).toStdString()));

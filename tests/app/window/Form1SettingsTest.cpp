@@ -75,7 +75,8 @@ TEST_F(Form1SettingsTest, StoredValuesAreReadAndWrittenBack) {
         EXPECT_EQ(Find<SpinEdit>(*form, "NumLineWidth")->ValueAsInt(), c.lineWidth);
         EXPECT_EQ(Find<SpinEdit>(*form, "NumXMax")->text(), QString::number(c.xMax));
         // The chart takes the values on, also those outside the editors' limits.
-        EXPECT_DOUBLE_EQ(Find<ChartView>(*form, "iPlot1")->XAxis().Span, (std::max(c.xMax, 1) * 60.0 + 1) / 86400);
+        EXPECT_DOUBLE_EQ(Find<ChartView>(*form, "iPlot1")->XAxis().Span,
+                         (std::max(c.xMax, 1) * 60.0 + 1) / 86400);
         EXPECT_DOUBLE_EQ(Find<ChartView>(*form, "iPlot1")->YAxis().Span, c.yMax);
         EXPECT_EQ(Find<ChartView>(*form, "iPlot1")->LineWidth(), c.lineWidth);
 

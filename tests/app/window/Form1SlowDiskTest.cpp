@@ -45,7 +45,8 @@ class Form1SlowDiskTest : public testing::Test {
 protected:
     void SetUp() override {
         folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter.Path() + "\r\n");
-        form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()), nullptr, disk.Disk());
+        form =
+            std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()), nullptr, disk.Disk());
         form->show();
         ASSERT_TRUE(form->Session().Port.Connected);
         // The test counts the seconds itself.

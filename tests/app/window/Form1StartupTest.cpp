@@ -1,8 +1,8 @@
 #include "app/support/AppTestSupport.h"
 
-#include "app/window/Form1.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/window/Form1.h"
 #include "app/window/SpinEdit.h"
 #include "support/MeterSim.h"
 #include "support/PtyPair.h"
