@@ -5,7 +5,7 @@
 #include "base/Exception.h"
 #include "base/IniFile.h"
 #include "curves/ChartData.h"
-#include "curves/CurveFile.h"
+#include "curves/CurveFileOpen.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,7 +14,7 @@
 
 namespace {
 
-const char Usage[] = "Usage: thermograph --analyze FILE.Ps [--json] [--liquidus C] [--soak-low C] "
+const char Usage[] = "usage: thermograph --analyze FILE.Ps [--json] [--liquidus C] [--soak-low C] "
                      "[--soak-high C] [--slope-window S]\n";
 
 struct AnalyzeOptions {
@@ -85,6 +85,8 @@ AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments, const Ana
         throw UsageError("--analyze needs a file");
     if (options.Thresholds.SlopeWindow <= 0)
         throw UsageError("the slope window must be above 0 seconds");
+    if (options.Thresholds.SoakLow > options.Thresholds.SoakHigh)
+        throw UsageError("the soak band's low end must not be above its high end");
     return options;
 }
 
@@ -98,6 +100,10 @@ bool IsAnalyzeCommand(const std::vector<std::string>& arguments) {
     return false;
 }
 
+std::string AnalyzeUsage() {
+    return Usage;
+}
+
 int RunAnalyzeCommand(const std::vector<std::string>& arguments, const std::string& settingsFile,
                       std::ostream& out, std::ostream& err) {
     AnalyzeOptions options;
@@ -109,7 +115,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, const std::stri
     }
     ChartData chart;
     try {
-        LoadCurveFile(chart, options.File);
+        LoadCurveFileAsOpen(chart, options.File);
     } catch (const Exception& error) {
         err << error.Message() << "\n";
         return 1;

@@ -11,6 +11,9 @@
 // Whether the arguments (without the program's name) ask for this mode.
 bool IsAnalyzeCommand(const std::vector<std::string>& arguments);
 
+// The mode's usage line, with its line end.
+std::string AnalyzeUsage();
+
 // Runs the mode: the analysis goes to out; a file that cannot be read gives the message
 // the window's Open shows, on err, and status 1; arguments that make no sense give a
 // usage message and status 2. Returns 0 when the analysis was printed.

@@ -1,4 +1,5 @@
 #include "app/cli/AnalyzeMode.h"
+#include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
 #include "app/window/AppFiles.h"
 #include "app/window/Application.h"
@@ -11,6 +12,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = RunAnalyzeModeIfAsked(argc, argv))
         return *status;
     if (const auto status = RunExportCommand(argc, argv))
+        return *status;
+    if (const auto status = RunProgramOption(argc, argv))
         return *status;
     QApplication application(argc, argv);
     LoadFormatSettingsFromUserLocale();

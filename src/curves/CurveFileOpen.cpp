@@ -53,3 +53,8 @@ std::exception_ptr OpenCurveFile(ChartData& chart, const std::string& path,
     ReplacePoints(chart, loaded, restartYAxis);
     return failure;
 }
+
+void LoadCurveFileAsOpen(ChartData& chart, const std::string& path) {
+    if (const std::exception_ptr failedPartWay = OpenCurveFile(chart, path))
+        std::rethrow_exception(failedPartWay);
+}

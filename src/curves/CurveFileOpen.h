@@ -16,3 +16,7 @@
 // given, the temperature axis is first set to it and then follows the file's points.
 [[nodiscard]] std::exception_ptr OpenCurveFile(ChartData& chart, const std::string& path,
                                                const std::optional<AxisWindow>& restartYAxis = std::nullopt);
+
+// Reads a curve file into the chart as Open does, for the command-line modes: raises every error
+// Open reports, the one of a file that holds no curve data and a failure part-way included.
+void LoadCurveFileAsOpen(ChartData& chart, const std::string& path);

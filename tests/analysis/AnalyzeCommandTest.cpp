@@ -94,10 +94,12 @@ TEST_F(AnalyzeCommandTest, PrintsTheFixturesAnalysisAsText) {
                          "Peak difference (Line1 - Line2) (℃): 20.0\n");
 }
 
+// A line with no point has empty figures (null in JSON).
 TEST_F(AnalyzeCommandTest, EmptyFiguresAreNull) {
-    const std::string empty = (folder / "empty.Ps").string();
-    std::ofstream(empty, std::ios::binary) << "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n";
-    EXPECT_EQ(Run({"--analyze", empty, "--json"}), 0) << err.str();
+    const std::string oneLine = (folder / "one-line.Ps").string();
+    std::ofstream(oneLine, std::ios::binary)
+        << "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n\t\t0.0001\t30\r\n";
+    EXPECT_EQ(Run({"--analyze", oneLine, "--json"}), 0) << err.str();
     EXPECT_NE(
         out.str().find(R"({"name":"Line1","points":0,"peak_c":null,"peak_time_s":null,"time_to_peak_s":null,)"
                        R"("time_above_liquidus_s":null,"soak_s":null,"max_rise_c_per_s":null,)"
@@ -105,6 +107,26 @@ TEST_F(AnalyzeCommandTest, EmptyFiguresAreNull) {
         std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find(R"("peak_difference_c":null})"), std::string::npos);
+}
+
+// A file without a single point is refused as the window's Open refuses it.
+TEST_F(AnalyzeCommandTest, AFileWithNoCurveDataIsRefusedAsOpenRefusesIt) {
+    const struct {
+        const char* name;
+        const char* bytes;
+    } cases[] = {
+        {"empty.Ps", ""},
+        {"header.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n"},
+        {"notes.Ps", "a shopping list\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = (folder / c.name).string();
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        EXPECT_EQ(Run({"--analyze", file}), 1);
+        EXPECT_EQ(err.str(), "Error Loading Data - " + file + " holds no curve data\n");
+        EXPECT_EQ(out.str(), "");
+    }
 }
 
 // A file that cannot be read says what the window's Open says, on the error stream only.
@@ -127,6 +149,8 @@ TEST_F(AnalyzeCommandTest, BadFileGivesTheOpenMessageAndStatus1) {
 }
 
 TEST_F(AnalyzeCommandTest, ArgumentsThatMakeNoSenseGiveUsageAndStatus2) {
+    EXPECT_EQ(Run({"--analyze", Fixture, "--soak-low", "180", "--soak-high", "180"}), 0)
+        << "a band of one temperature is a band";
     const std::vector<std::vector<std::string>> cases = {
         {"--analyze"},
         {"--analyze", Fixture, "--liquidus"},
@@ -134,10 +158,13 @@ TEST_F(AnalyzeCommandTest, ArgumentsThatMakeNoSenseGiveUsageAndStatus2) {
         {"--analyze", Fixture, "--slope-window", "0"},
         {"--analyze", Fixture, "--colour"},
         {"--analyze", Fixture, "--analyze", Fixture},
+        {"--analyze", Fixture, "--soak-low", "200", "--soak-high", "150"},
+        // The settings file's band (150 to 200) inverted by one end given on the line.
+        {"--analyze", Fixture, "--soak-low", "201"},
     };
     for (const auto& arguments : cases) {
         EXPECT_EQ(Run(arguments), 2) << arguments.back();
-        EXPECT_NE(err.str().find("Usage: thermograph --analyze FILE.Ps"), std::string::npos);
+        EXPECT_NE(err.str().find("usage: thermograph --analyze FILE.Ps"), std::string::npos);
         EXPECT_EQ(out.str(), "");
     }
 }

@@ -14,6 +14,7 @@
 #include "curves/ChartData.h"
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
+#include "curves/CurveFileOpen.h"
 
 #include <QApplication>
 #include <QSize>
@@ -146,7 +147,7 @@ void ShowWholeRun(ChartData& chart) {
 
 int ExportCsv(const Request& request) {
     ChartData chart;
-    if (!Succeeded([&] { LoadCurveFile(chart, request.in); }))
+    if (!Succeeded([&] { LoadCurveFileAsOpen(chart, request.in); }))
         return ExitFailed;
     return Succeeded([&] { SaveCsvFile(chart, request.out); }) ? 0 : ExitFailed;
 }
@@ -168,20 +169,28 @@ void SaveRendered(ChartView& chart, const Request& request) {
                          request.out);
 }
 
+// Qt's own notes (a missing runtime folder, fonts) are no output of a command-line run.
+void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 int Render(const Request& request, int& argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(IgnoreQtMessages);
     QApplication application(argc, argv);
     ChartView chart;
     chart.setFont(WindowFont());
     chart.resize(ChartDesignSize);
     chart.SetStartUpAxes();
-    if (!Succeeded([&] { LoadCurveFile(chart.Data(), request.in); }))
+    if (!Succeeded([&] { LoadCurveFileAsOpen(chart.Data(), request.in); }))
         return ExitFailed;
     ShowWholeRun(chart.Data());
     return Succeeded([&] { SaveRendered(chart, request); }) ? 0 : ExitFailed;
 }
 
 } // namespace
+
+std::string ExportUsage() {
+    return Usage;
+}
 
 std::optional<int> RunExportCommand(int& argc, char* argv[]) {
     if (argc < 2)

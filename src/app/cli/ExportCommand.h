@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 // The command-line exports, run without a window or a display:
 //   --export-csv IN.Ps OUT.csv
@@ -13,3 +14,6 @@
 // whole. Call it before any application object exists: the picture and report modes make
 // their own on the offscreen platform.
 std::optional<int> RunExportCommand(int& argc, char* argv[]);
+
+// The exports' usage lines, each with its line end.
+std::string ExportUsage();

@@ -118,6 +118,11 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     row->addWidget(grdAnalysis);
     row->addLayout(controls, 1);
 
+    // The soak band's ends never cross: each end's editor stops at the other end.
+    connect(NumSoakLow, &SpinEdit::Changed, this,
+            [this] { NumSoakHigh->SetLimits(NumSoakLow->ValueAsInt(), 500); });
+    connect(NumSoakHigh, &SpinEdit::Changed, this,
+            [this] { NumSoakLow->SetLimits(0, NumSoakHigh->ValueAsInt()); });
     SetThresholds({});
     ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);
 }

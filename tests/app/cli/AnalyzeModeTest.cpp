@@ -1,32 +1,12 @@
+#include "app/cli/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 
 namespace {
 
 const QString Fixture = QStringLiteral(TEST_DATA_DIR "/ReflowTwoLines.Ps");
-
-// The program on a machine without a display: any GUI object would abort it on the xcb platform.
-struct Finished {
-    int Status;
-    QString Out;
-    QString Err;
-};
-Finished RunWithoutDisplay(const QStringList& arguments) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(THERMOGRAPH_PATH), arguments);
-    EXPECT_TRUE(program.waitForFinished(60000));
-    return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
-            QString::fromUtf8(program.readAllStandardOutput()),
-            QString::fromUtf8(program.readAllStandardError())};
-}
 
 const QStringList AllThresholds = {QStringLiteral("--liquidus"),     QStringLiteral("220"),
                                    QStringLiteral("--soak-low"),     QStringLiteral("150"),

@@ -23,6 +23,8 @@ Outcome RunThermograph(const QStringList& arguments) {
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // As a cron job or a fresh login would run it: Qt has no runtime folder to complain about.
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(THERMOGRAPH_PATH), arguments);
@@ -52,6 +54,7 @@ TEST_F(ExportCommandTest, CsvWritesTheTableWithoutAnyGuiObject) {
 TEST_F(ExportCommandTest, PngHasTwiceTheChartsDesignSizeOrTheAskedOne) {
     Outcome run = RunThermograph({"--export-png", Fixture("CurveThreeSeconds.Ps"), Out("run.png")});
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError, "") << "a command-line run prints only its own output";
     EXPECT_EQ(QImage(Out("run.png"), "PNG").size(), QSize(1220, 728));
 
     run = RunThermograph(
@@ -65,6 +68,7 @@ TEST_F(ExportCommandTest, PngHasTwiceTheChartsDesignSizeOrTheAskedOne) {
 TEST_F(ExportCommandTest, SvgIsAVectorPictureOfTheChartsDesignSize) {
     const Outcome run = RunThermograph({"--export-svg", Fixture("CurveSharedX.Ps"), Out("run.svg")});
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError, "");
     const QSvgRenderer svg(Out("run.svg"));
     ASSERT_TRUE(svg.isValid());
     EXPECT_EQ(svg.viewBox(), QRect(0, 0, 610, 364));
@@ -108,6 +112,15 @@ TEST_P(ExportCommandBadInput, ReportsTheOpenMessageAndLeavesNoOutput) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.standardError.endsWith("Error Loading Data - " + Out("bad.Ps") +
                                            ", line 3: ' Null' is not a valid floating point value\n"))
+        << run.standardError.toStdString();
+    EXPECT_FALSE(folder.Exists(GetParam().out));
+
+    // A file with a header and no point: nothing to export, as there is nothing to open.
+    folder.Write("header.Ps", "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n");
+    run = RunThermograph({GetParam().mode, Out("header.Ps"), Out(GetParam().out)});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.standardError.endsWith("Error Loading Data - " + Out("header.Ps") + " holds no curve data\n"))
         << run.standardError.toStdString();
     EXPECT_FALSE(folder.Exists(GetParam().out));
 }

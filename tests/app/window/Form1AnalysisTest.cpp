@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -113,6 +114,31 @@ TEST_F(Form1AnalysisTest, ThresholdsApplyAtOnceAndAreStoredAtClose) {
                   .find("[Analysis]\r\nLiquidus=180\r\nSlopeWindow=5\r\nSoakLow=150\r\nSoakHigh=200\r\n"),
               std::string::npos)
         << folder.Read("thermograph.INI");
+}
+
+// Typed or stepped, the soak band's low end never passes its high end, nor the high end the low.
+TEST_F(Form1AnalysisTest, TheSoakBandsEndsCannotCross) {
+    auto form = Start();
+    SpinEdit& low = *Find<AnalysisPage>(*form, "ts3")->NumSoakLow;
+    SpinEdit& high = *Find<AnalysisPage>(*form, "ts3")->NumSoakHigh;
+    ASSERT_EQ(low.ValueAsInt(), 150);
+    ASSERT_EQ(high.ValueAsInt(), 200);
+    const auto typeInto = [](SpinEdit& editor, const QString& text) {
+        editor.findChild<QLineEdit*>()->setText(text);
+        editor.ApplyTypedText();
+    };
+    typeInto(low, QStringLiteral("210"));
+    EXPECT_EQ(low.ValueAsInt(), 200);
+    typeInto(high, QStringLiteral("120"));
+    EXPECT_EQ(high.ValueAsInt(), 200) << "the low end is at 200 now";
+    typeInto(low, QStringLiteral("160"));
+    typeInto(high, QStringLiteral("120"));
+    EXPECT_EQ(high.ValueAsInt(), 160);
+    high.stepBy(-5);
+    EXPECT_EQ(high.ValueAsInt(), 160);
+    low.stepBy(5);
+    EXPECT_EQ(low.ValueAsInt(), 160);
+    EXPECT_LE(form->Analysis().Current().Thresholds.SoakLow, form->Analysis().Current().Thresholds.SoakHigh);
 }
 
 TEST_F(Form1AnalysisTest, PeaksAndLiquidusAreMarkedOnTheChartAndSwitchable) {
