@@ -1,5 +1,7 @@
 #include "analysis/LineAnalysis.h"
 
+#include "curves/ElapsedTime.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,7 +74,7 @@ void FindSlopes(const std::vector<Sample>& run, double window, std::optional<dou
 } // namespace
 
 double AnalysisSeconds(double days) {
-    return std::round(days * 86400.0 * 1000.0) / 1000.0;
+    return MillisecondsOfDays(days) / 1000.0;
 }
 
 LineAnalysis AnalyzeLine(const ChartPointStore& points, const AnalysisThresholds& thresholds) {

@@ -1,5 +1,7 @@
 #include "curves/CsvExport.h"
 
+#include "curves/ElapsedTime.h"
+
 #include "base/ErrorPrefix.h"
 #include "base/TextFile.h"
 
@@ -10,14 +12,13 @@
 
 namespace {
 
-constexpr double SecondsPerDay = 86400;
 const char Header[] = "\xEF\xBB\xBF"
                       "Time (s),Line1 (\xE2\x84\x83),Line2 (\xE2\x84\x83)\r\n";
 
 // A point's time in whole milliseconds, as a double so that no time is out of range.
 double Milliseconds(const ChartPoint& point) {
     // + 0.0 turns a rounded -0 into 0.
-    return std::round(point.X * SecondsPerDay * 1000) + 0.0;
+    return MillisecondsOfDays(point.X) + 0.0;
 }
 
 // Orders times with every NaN after all numbers, so that sorting stays well defined.

@@ -134,6 +134,8 @@ TEST(AnalysisSecondsTest, RoundsTicksToWholeSecondsAndOthersToMilliseconds) {
         EXPECT_EQ(AnalysisSeconds(DaysFromSeconds(second)), second);
     EXPECT_EQ(AnalysisSeconds(1.2346 / 86400), 1.235);
     EXPECT_EQ(AnalysisSeconds(1.0004 / 86400), 1.0);
+    // Exactly 102.9484999999999948... s: the exact product rounded once, not twice in doubles.
+    EXPECT_EQ(AnalysisSeconds(0.0011915335648148148), 102.948);
 }
 
 TEST(ChartAnalysisTest, ComparesThePeaksOfBothLines) {

@@ -78,7 +78,9 @@ TEST_P(CsvTime, IsRoundedToTheMillisecondWithoutTrailingZeros) {
 
 INSTANTIATE_TEST_SUITE_P(Times, CsvTime,
                          testing::Values(TimeCase{0, "0"}, TimeCase{1, "1"}, TimeCase{1.5, "1.5"},
-                                         TimeCase{0.0004, "0"}, TimeCase{0.0005, "0.001"},
+                                         TimeCase{0.0004, "0"},
+                                         // 0.0005 / 86400 lies just below half a millisecond.
+                                         TimeCase{0.0005, "0"}, TimeCase{0.0006, "0.001"},
                                          TimeCase{-0.0004, "0"}, TimeCase{-2.25, "-2.25"},
                                          TimeCase{12.3456, "12.346"}, TimeCase{86400 * 3, "259200"},
                                          TimeCase{1e6, "1000000"}));
