@@ -6,13 +6,22 @@
 
 namespace {
 
+// From here on a fixed count of decimals would show digits the double does not hold (or, scaled,
+// overflow to "inf"): such a figure is shown in scientific notation.
+constexpr double LargestFixed = 1e15;
+
 // A number with a fixed count of decimals and a point as separator, whatever the locale.
 std::string Fixed(double value, int decimals) {
+    char text[64];
+    if (std::isfinite(value) && std::fabs(value) >= LargestFixed) {
+        const auto end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, decimals);
+        return std::string(text, end.ptr);
+    }
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;
     if (rounded == 0)
         rounded = 0; // no "-0.0"
-    char text[64];
     const auto end = std::to_chars(text, text + sizeof text, rounded, std::chars_format::fixed, decimals);
     return std::string(text, end.ptr);
 }
