@@ -25,7 +25,9 @@ void ReadFileInBlocks(const std::string& path, const std::function<bool(std::str
 // it for writing would be. The temporary file has a short name of its own (a long target
 // name still fits), and temporary files left in the folder by processes that no longer run
 // are removed.
-// "Cannot create file <path>" when the file cannot be created or replaced,
+// A FIFO, a device or a socket at path (or where its links lead) is refused and left as it is.
+// "Cannot create file <path>" when the file cannot be created or replaced (": it is not a
+// regular file" for a FIFO, a device or a socket),
 // "Cannot write file <path>" when writing fails part of the way; both followed by the
 // system's reason (": No space left on device") where the system gave one.
 void ReplaceFileContents(const std::string& path, std::string_view text);

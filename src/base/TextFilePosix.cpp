@@ -157,6 +157,13 @@ bool FollowLinks(const std::string& path, std::string& target) {
     return false;
 }
 
+// A FIFO, a device or a socket is no file to save into: renaming over it would put a regular file
+// in place of /dev/full or a pipe someone reads.
+bool IsSpecialFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 // Replacing a file is writing to it: refused, as opening it for writing would be, when the
 // file exists and this process may not write it, even though its folder would allow the rename.
 bool MayReplace(const std::string& path) {
@@ -206,6 +213,8 @@ void ReplaceFileContents(const std::string& path, std::string_view text) {
     std::string target;
     if (!FollowLinks(path, target) || !MayReplace(target))
         throw EFileError("Cannot create file " + path);
+    if (IsSpecialFile(target))
+        throw EFileError("Cannot create file " + path + ": it is not a regular file");
     std::string temporaryPath;
     FileDescriptor file(CreateTemporaryBeside(target, temporaryPath));
     if (file.Get() < 0)

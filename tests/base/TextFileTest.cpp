@@ -82,6 +82,23 @@ TEST_F(TextFileTest, SavingThroughALinkReplacesTheFileItPointsToAndKeepsTheLink)
     EXPECT_EQ(Names(root / "links"), (std::set<std::string>{"relative.dt", "absolute.dt", "chain.dt"}));
 }
 
+// A FIFO where the file would be, or where a link leads, stays a FIFO: nothing replaces it.
+TEST_F(TextFileTest, AFifoInTheFilesPlaceIsRefusedAndKept) {
+    const fs::path fifo = root / "files" / "pipe.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_symlink(fifo, root / "links" / "to-pipe.csv");
+    for (const fs::path& path : {fifo, root / "links" / "to-pipe.csv"}) {
+        try {
+            ReplaceFileContents(path.string(), "new");
+            ADD_FAILURE() << "saved into " << path;
+        } catch (const EFileError& error) {
+            EXPECT_EQ(error.Message(), "Cannot create file " + path.string() + ": it is not a regular file");
+        }
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
+    EXPECT_EQ(Names(root / "files"), std::set<std::string>{"pipe.csv"}) << "no temporary file is left";
+}
+
 TEST_F(TextFileTest, ALinkToAMissingFileCreatesThatFile) {
     const fs::path link = root / "links" / "curve.Ps";
     fs::create_symlink(fs::path("..") / "files" / "curve.Ps", link);

@@ -2,11 +2,14 @@
 #include "app/support/AppTestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,6 +126,17 @@ TEST_P(ExportCommandBadInput, ReportsTheOpenMessageAndLeavesNoOutput) {
         run.standardError.endsWith("Error Loading Data - " + Out("header.Ps") + " holds no curve data\n"))
         << run.standardError.toStdString();
     EXPECT_FALSE(folder.Exists(GetParam().out));
+}
+
+// A FIFO (or a device) at OUT is refused, exit status 1, and stays what it was.
+TEST_P(ExportCommandBadInput, AnOutputThatIsNoRegularFileIsRefusedAndKept) {
+    const QString pipe = Out(GetParam().out);
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const Outcome run = RunThermograph({GetParam().mode, Fixture("CurveThreeSeconds.Ps"), pipe});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.endsWith("Cannot create file " + pipe + ": it is not a regular file\n"))
+        << run.standardError.toStdString();
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the FIFO was replaced";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ExportCommandBadInput,
