@@ -7,6 +7,7 @@
 #include "app/meter/MeterLink.h"
 #include "app/window/Form1.h"
 #include "curves/ChartData.h"
+#include "support/ControlByName.h"
 #include "support/GuiStallWatch.h"
 #include "support/MeterSim.h"
 
@@ -28,14 +29,6 @@
 #include <thread>
 
 namespace {
-
-// The window's control of that name.
-template <typename Control> Control& Find(TForm1& form, const char* name) {
-    auto* control = form.findChild<Control*>(QLatin1String(name));
-    if (control == nullptr)
-        std::abort();
-    return *control;
-}
 
 // A disk as slow as a USB stick or a network share at its worst: each append and sync takes 500 ms.
 void SlowDisk(AppendFile& file, std::string_view text) {
@@ -80,16 +73,16 @@ void Report(benchmark::State& state, const GuiStallWatch& watch) {
 // Records ticks seconds of a run and stops it; the stall is measured over the ticks.
 void RecordAndStop(benchmark::State& state, TForm1& form, int ticks) {
     GuiStallWatch watch;
-    Find<QToolButton>(form, "btnRun").click();
-    if (!RunUntil([&] { return Find<ChartView>(form, "iPlot1").Data().PointCount(1) >= ticks; },
+    Find<QToolButton>(form, "btnRun")->click();
+    if (!RunUntil([&] { return Find<ChartView>(form, "iPlot1")->Data().PointCount(1) >= ticks; },
                   ticks * 2000)) {
         state.SkipWithError("the recording did not plot its ticks");
         return;
     }
     Report(state, watch);
     state.counters["archive_rows_waiting"] = static_cast<double>(form.Session().Archive.RowsWaiting);
-    Find<QToolButton>(form, "btnRun").click();
-    RunUntil([&] { return !form.Meter().Busy() && Find<QPushButton>(form, "btnUpLoad").isEnabled(); });
+    Find<QToolButton>(form, "btnRun")->click();
+    RunUntil([&] { return !form.Meter().Busy() && Find<QPushButton>(form, "btnUpLoad")->isEnabled(); });
 }
 
 void BM_GuiStallWhileRecording(benchmark::State& state) {
@@ -110,7 +103,7 @@ void BM_GuiStallWhileUploading(benchmark::State& state) {
     TForm1& form = *session.form;
     for (auto _ : state) {
         GuiStallWatch watch;
-        Find<QPushButton>(form, "btnUpLoad").click();
+        Find<QPushButton>(form, "btnUpLoad")->click();
         if (!RunUntil([&] { return !form.Meter().Busy(); })) {
             state.SkipWithError("the upload did not end");
             return;

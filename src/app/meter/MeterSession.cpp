@@ -50,15 +50,7 @@ MeterSession::MeterSession(SessionSetup setup)
           setup.ArchiveFolder, [this](const ArchiveFacts& facts) { emit ArchiveChanged(facts); },
           std::move(setup.Disk))) {}
 
-// The archive's thread ends (with everything written) while the session can still hear from it;
-// the port is closed on this thread, where it was used.
-MeterSession::~MeterSession() {
-    archive.reset();
-    try {
-        port.Close();
-    } catch (const ECommError&) {
-    }
-}
+MeterSession::~MeterSession() = default;
 
 SessionFacts MeterSession::Facts() const {
     SessionFacts facts;

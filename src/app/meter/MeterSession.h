@@ -66,5 +66,7 @@ private:
     TCommPort port;
     MeterConnection connection;
     Recording recording;
+    // Last, so that it goes first: its thread ends, with everything written, while the session
+    // can still hear from it.
     std::unique_ptr<ArchiveWriter> archive;
 };

@@ -87,14 +87,12 @@ void TForm1::ConnectMeterAnswers() {
     connect(meter.get(), &MeterLink::TickDone, this, &TForm1::ApplyTickReport);
     connect(meter.get(), &MeterLink::RunDone, this, &TForm1::ApplyRunReport);
     connect(meter.get(), &MeterLink::StepDone, this, &TForm1::ApplyStepReport);
-    connect(meter.get(), &MeterLink::Reconnected, this, [this](const SessionFacts& newFacts) {
+    const auto showFacts = [this](const SessionFacts& newFacts) {
         ApplyFacts(newFacts);
         UpdateStatus();
-    });
-    connect(meter.get(), &MeterLink::RunEnded, this, [this](const SessionFacts& newFacts) {
-        ApplyFacts(newFacts);
-        UpdateStatus();
-    });
+    };
+    connect(meter.get(), &MeterLink::Reconnected, this, showFacts);
+    connect(meter.get(), &MeterLink::RunEnded, this, showFacts);
     connect(meter.get(), &MeterLink::ArchiveChanged, this, [this](const ArchiveFacts& archive) {
         RunGuarded([&] { ApplyArchiveFacts(archive); });
         UpdateStatus();

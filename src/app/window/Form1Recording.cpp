@@ -7,7 +7,6 @@
 #include "app/window/SidePanel.h"
 #include "app/window/ValueDisplay.h"
 #include "base/NumberText.h"
-#include "curves/ChartData.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,18 +93,10 @@ void TForm1::ApplyTickReport(const TickReport& report) {
 // A failed poll is no measurement: the line gets a null point (it breaks there) and the display
 // shows a dash rather than a 0 that could be read as one.
 void TForm1::ShowTickPoints(const TickRow& row) {
-    ChartData& chart = iPlot1->Data();
-    ValueDisplay* const displays[ChartData::ChannelCount] = {pnl2->edtPv1, pnl2->edtPv2};
-    for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
-        const std::optional<double> y = row.Y[static_cast<std::size_t>(channel)];
-        if (!y) {
-            chart.SetPointNull(channel, chart.AddPoint(channel, row.X, 0), true);
-            displays[channel]->SetText(NoReading);
-            continue;
-        }
-        chart.AddPoint(channel, row.X, *y);
-        displays[channel]->SetText(QString::fromStdString(FloatToText(*y)));
-    }
+    AddTickRow(iPlot1->Data(), row);
+    ValueDisplay* const displays[] = {pnl2->edtPv1, pnl2->edtPv2};
+    for (std::size_t line = 0; line < row.Y.size(); ++line)
+        displays[line]->SetText(row.Y[line] ? QString::fromStdString(FloatToText(*row.Y[line])) : NoReading);
 }
 
 void TForm1::SetFileAndTransferButtons(bool enabled) {

@@ -10,6 +10,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 void TForm1::UpdateStatus() {
     StatusFacts status;
     status.Phase = facts.Phase;
@@ -47,15 +49,13 @@ void TForm1::RecoverInterruptedRuns() {
 
 // While the port is away it is retried every 2 s, silently.
 void TForm1::ApplyFacts(const SessionFacts& newFacts) {
-    const ArchiveFacts archive = newFacts.Archive;
-    const ArchiveFacts kept = facts.Archive;
-    facts = newFacts;
-    facts.Archive = kept;
+    // The archive's part is taken only when it is the newest (ApplyArchiveFacts).
+    facts.Archive = std::exchange(facts, newFacts).Archive;
     if (facts.Port.Connected)
         tmrReconnect->stop();
     else if (!tmrReconnect->isActive())
         tmrReconnect->start();
-    ApplyArchiveFacts(archive);
+    ApplyArchiveFacts(newFacts.Archive);
 }
 
 // The archive's facts come with the session's answers and from its own thread: the newest are

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ControlByName.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -7,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,17 +75,6 @@ private:
     size_t next = 0;
     QPointer<QWidget> answering;
 };
-
-// The window's control of that design name, found by its object name as a user's tools would.
-// A missing one means the window was built wrong: the test run stops there.
-template <typename Control> Control* Find(const QObject& window, const char* name) {
-    auto* control = window.findChild<Control*>(QLatin1String(name));
-    if (control == nullptr) {
-        std::fprintf(stderr, "the window has no control %s of that type\n", name);
-        std::abort();
-    }
-    return control;
-}
 
 class ChartView;
 class TempFolder;
