@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs Thermograph from BIN_DIR. When its settings file maps no COM1 (section [Ports]), or maps it to
 # the simulated meter's link, a simulated meter is started for this run and COM1 is mapped to it; a
-# COM1 that names a real device is left alone and no simulator is started.
+# COM1 that names a real device is left alone and no simulator is started (nor is the demo table
+# put in place).
 # Usage: scripts/run-with-meter.sh BIN_DIR [program arguments...]
 set -euo pipefail
 
@@ -97,7 +98,14 @@ if [ ! -x "$simulator" ]; then
   echo "$simulator was not found; build it first (scripts/build.sh build)." >&2
   exit 1
 fi
-coproc METER { exec "$simulator" --speed 10 --link "$link"; }
+# The simulator runs its two-minute profile in real time, and a fresh table gets that profile as its
+# row "Demo", so that Run gives a whole run with its analysis, and Show profile lines up with it.
+table=$settings_dir/thermograph.dt
+if [ ! -e "$table" ]; then
+  mkdir -p "$settings_dir"
+  cp "$(dirname "$0")/../tools/metersim/QuickProfile.dt" "$table"
+fi
+coproc METER { exec "$simulator" --quick-profile --link "$link"; }
 # shellcheck disable=SC2153 # METER_PID is set by coproc
 meter_pid=$METER_PID
 # shellcheck disable=SC2317 # called by the trap

@@ -2,6 +2,9 @@
 // byte for byte. Nothing of the program's serial code is used, so a fault on either side shows.
 
 #include "support/MeterSim.h"
+#include "profile/GridFile.h"
+#include "profile/GridModel.h"
+#include "profile/ProfileColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,34 @@ TEST(MeterSimProfile, DemoProfileIsAPlausibleReworkProfile) {
     EXPECT_LE(*peak, 255);
     EXPECT_TRUE(std::is_sorted(levels.begin(), peak + 1)) << "heats up to the peak";
     EXPECT_LT(levels[used - 1], *peak) << "cools after the peak";
+}
+
+// The demonstration starts the simulator with its quick profile and a table whose one row is that
+// profile, so that the profile drawn over the run is the one the meter runs.
+TEST(MeterSimProfile, TheDemoTableHoldsTheQuickProfile) {
+    MeterSim sim({"--quick-profile"});
+    RawLine line(sim.Path());
+    GridModel grid;
+    ASSERT_TRUE(LoadGridFile(grid, METERSIM_SOURCE_DIR "/QuickProfile.dt"));
+    ASSERT_GE(grid.RowCount(), 2);
+    ASSERT_EQ(grid.DisplayText(0, 1), "Demo");
+    const auto cell = [&](int col) { return grid.DisplayText(col, 1); };
+    for (int segment = 1; segment <= SegmentCount; ++segment) {
+        const std::string id = std::to_string(segment);
+        const std::string rate = DataOf(line.Exchange(Poll("r" + id), 10), "r" + id, 5);
+        SCOPED_TRACE("segment " + id);
+        if (std::atof(rate.c_str()) < 0) {
+            EXPECT_TRUE(cell(RateColumn(segment)).empty() || std::atof(cell(RateColumn(segment)).c_str()) < 0)
+                << "the table's profile goes on where the meter's ends";
+            return;
+        }
+        EXPECT_DOUBLE_EQ(std::atof(cell(RateColumn(segment)).c_str()), std::atof(rate.c_str()));
+        EXPECT_EQ(std::atoi(cell(LevelColumn(segment)).c_str()),
+                  std::atoi(DataOf(line.Exchange(Poll("l" + id), 10), "l" + id, 5).c_str()));
+        EXPECT_EQ(std::atoi(cell(TimeColumn(segment)).c_str()),
+                  std::atoi(DataOf(line.Exchange(Poll("t" + id), 10), "t" + id, 5).c_str()));
+    }
+    ADD_FAILURE() << "the quick profile has no end mark";
 }
 
 TEST(MeterSimProcess, RunRampsStepsHoldsAndEndsWithTheProfile) {

@@ -58,6 +58,8 @@ SimOptions ParseOptions(int argc, char** argv) {
             options.speed = ParsePositive(arg, NeedValue(argc, argv, i));
         } else if (arg == "--reply-delay") {
             options.replyDelayMs = static_cast<int>(ParseWhole(arg, NeedValue(argc, argv, i), 0, 60000));
+        } else if (arg == "--quick-profile") {
+            options.quickProfile = true;
         } else if (arg == "--silent") {
             options.silent = true;
         } else if (arg == "--nak") {
@@ -84,6 +86,8 @@ const char* UsageText() {
            "  --address N        answer at unit address N (0-9, default 1)\n"
            "  --speed N          run the process N times faster than real time (default 1)\n"
            "  --log FILE         log every received frame as hex bytes, one frame per line\n"
+           "  --quick-profile    store a two-minute profile (170 degC for a minute, then 245 degC for\n"
+           "                     a minute) instead of the eleven-minute one, for a demonstration\n"
            "faults for tests:\n"
            "  --reply-delay MS   send every reply MS milliseconds late\n"
            "  --silent           never answer (requests are logged and otherwise ignored)\n"

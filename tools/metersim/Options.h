@@ -14,6 +14,7 @@ struct SimOptions {
     bool nak = false;
     bool garbage = false;
     bool shortReplies = false;
+    bool quickProfile = false; // store the short demonstration profile
     bool help = false;
 };
 

@@ -35,8 +35,22 @@ Profile DemoProfile() {
     }};
 }
 
-Process::Process()
-    : profile(DemoProfile()), setPoint(RoomTemperature), line1(RoomTemperature), line2(RoomTemperature),
+Profile QuickProfile() {
+    const Segment end{-1, 0, 0};
+    return {{
+        {0, 170, 1}, // jump to a soak level
+        {0, 245, 1}, // jump to the reflow peak
+        end,
+        end,
+        end,
+        end,
+        end,
+        end,
+    }};
+}
+
+Process::Process(const Profile& stored)
+    : profile(stored), setPoint(RoomTemperature), line1(RoomTemperature), line2(RoomTemperature),
       noiseSource(std::random_device{}()) {}
 
 void Process::Advance(double seconds) {

@@ -15,11 +15,13 @@ using Profile = std::array<Segment, SegmentCount>;
 
 // A lead-free BGA rework profile: preheat, soak, reflow peak, cool.
 Profile DemoProfile();
+// A run that is over in two minutes at real speed and still crosses the liquidus on both lines.
+Profile QuickProfile();
 
 // The heated process: runs the stored profile and produces the two measured temperatures.
 class Process {
 public:
-    Process();
+    explicit Process(const Profile& stored = DemoProfile());
 
     // Moves the simulation on by this many simulated seconds.
     void Advance(double seconds);

@@ -58,6 +58,7 @@ class Simulator {
 public:
     Simulator(const SimOptions& options, SerialLine& line)
         : options(options), line(line), log(options.logPath),
+          process(options.quickProfile ? QuickProfile() : DemoProfile()),
           meter(options.address, {options.silent, options.nak, options.garbage, options.shortReplies},
                 process),
           lastAdvance(Clock::now()) {}
