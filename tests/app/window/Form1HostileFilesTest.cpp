@@ -46,6 +46,9 @@ protected:
             static_cast<QDialog*>((&form.OpenFileDialog()))->accept();
             chosen = (&form.OpenFileDialog())->result() == QDialog::Accepted;
         });
+        // An open waits for the meter's answer to whatever came before (the last open's end of
+        // the run); the failure is only raised here when it runs at once.
+        EXPECT_TRUE(WaitForMeter(form));
         std::string failure;
         try {
             form.btnOpenFileClick();
