@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -38,10 +37,9 @@ protected:
     static std::string OpenThroughDialog(TForm1& form, const std::string& path) {
         bool chosen = false;
         QTimer::singleShot(0, (&form.OpenFileDialog()), [&form, &chosen, path] {
-            // Typed as a user would: a selection of the file list may still be the last file.
-            auto* name = (&form.OpenFileDialog())->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setText(QString::fromStdString(path));
+            // Chosen as a user would: the last file stays selected in the list until another
+            // one is, and a selected file wins over a typed name.
+            (&form.OpenFileDialog())->selectFile(QString::fromStdString(path));
             // Through QDialog, where accept is public; the file dialog's own checks still run.
             static_cast<QDialog*>((&form.OpenFileDialog()))->accept();
             chosen = (&form.OpenFileDialog())->result() == QDialog::Accepted;
@@ -123,6 +121,8 @@ TEST_F(Form1HostileFilesTest, AFileThatGivesNoPointLeavesTheChartAndSaysWhy) {
     folder.Write("utf16.Ps", std::string("L\0i\0n\0e\0\r\0\n\0", 12));
     EXPECT_NE(OpenThroughDialog(*form, folder.File("utf16.Ps")).find("holds no curve data"),
               std::string::npos);
+    // The open runs, and raises here, only once the meter has answered the last open's end of the run.
+    ASSERT_TRUE(WaitForMeter(*form));
     // A FIFO once blocked Open for good.
     ASSERT_EQ(::mkfifo(folder.File("fifo.Ps").c_str(), 0600), 0);
     const std::string refused = OpenThroughDialog(*form, folder.File("fifo.Ps"));
