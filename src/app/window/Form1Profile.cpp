@@ -133,6 +133,7 @@ void TForm1::ApplyStepReport(const StepReport& report) {
     const std::vector<int> unanswered = transfer->Unanswered;
     transferDone = unanswered.empty() ? transfer->DoneText : std::string();
     EndTransfer();
+    UpdateStatus();
     // A row of nothing but its name would pass for the meter's profile.
     if (upload && unanswered.size() == static_cast<std::size_t>(TransferStepCount) && row < grid.RowCount())
         grid.DeleteRow(row);
