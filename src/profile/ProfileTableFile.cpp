@@ -35,10 +35,6 @@ void ProfileTableFile::Load(GridModel& grid) {
     }
 }
 
-void ProfileTableFile::Save(const GridModel& grid) {
-    SaveBytes(GridFileBytes(grid));
-}
-
 void ProfileTableFile::SaveBytes(const std::string& bytes) {
     if (unreadable) {
         KeepUnreadableTableFile(path);

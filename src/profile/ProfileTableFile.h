@@ -14,7 +14,6 @@ public:
 
     // Loads the file into the grid when it exists; what it raises names the file.
     void Load(GridModel& grid);
-    void Save(const GridModel& grid);
     // Saves a grid's file bytes (GridFileBytes): a snapshot taken on one thread may be saved on
     // another, one save at a time, after Load.
     void SaveBytes(const std::string& bytes);
