@@ -75,6 +75,15 @@ TEST_F(CoalescingSaverTest, ABurstOfChangesMakesOneWriteOfTheLastStateOffTheWind
     EXPECT_EQ(Written(), (std::vector<int>{100, 7}));
 }
 
+// Changes that never pause are still saved every delay, not only once they stop.
+TEST_F(CoalescingSaverTest, AStreamOfChangesIsSavedWhileItGoesOn) {
+    for (value = 1; value <= 10; ++value) {
+        saver.Changed();
+        QTest::qWait(Delay / 2);
+    }
+    EXPECT_FALSE(Written().empty());
+}
+
 TEST_F(CoalescingSaverTest, SaveNowWritesAtOnceAndTakesTheWaitingChangeWithIt) {
     value = 3;
     saver.Changed();
