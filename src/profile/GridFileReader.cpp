@@ -588,7 +588,7 @@ private:
             ReadCellFormats("Cell.Format");
     }
 
-    // Older files keep each cell's content in a section named "col row", one line of text per line.
+    // A cell section's lines are its text's lines.
     void ReadPerCellSections() {
         for (const auto& [col, row, name] : PerCellSections()) {
             if (col >= grid.ColCount() || row >= grid.RowCount())
