@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-
 namespace {
 
 constexpr int RowHeight = 15;
