@@ -17,11 +17,12 @@ bool SaveGridFile(const GridModel& grid, const std::string& fileName);
 std::string GridFileBytes(const GridModel& grid);
 
 // Reads a table file back into the grid, replacing everything in it; files of older format versions
-// are understood. Returns false, leaving the grid unchanged, when the file is missing or cannot be
-// read. A typed value that does not convert, or a column or row flag whose key is no number, raises
-// EConvertError naming the file, the line's number, the section, the line and the text; the grid keeps
-// what was applied before it. A count out of range raises ERangeError naming the file, the line's
-// number and the key.
+// are understood. A cell beyond the column or row count that the file declares widens the grid to
+// hold it, so that every cell the file holds is read. Returns false, leaving the grid unchanged, when the
+// file is missing or cannot be read. A typed value that does not convert, or a column or row flag whose key
+// is no number, raises EConvertError naming the file, the line's number, the section, the line and the text;
+// the grid keeps what was applied before it. A count out of range raises ERangeError naming the file, the
+// line's number and the key.
 bool LoadGridFile(GridModel& grid, const std::string& fileName);
 
 // As LoadGridFile, on the bytes of a file already read; fileName only names the file in errors.

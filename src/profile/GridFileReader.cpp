@@ -96,6 +96,7 @@ public:
         ReadColumnCounts();
         ReadColumns();
         ReadRowCounts();
+        WidenToHoldEveryCell();
         ReadRows();
         ReadUnionsAndRowHeights();
         ReadCellContents();
@@ -263,6 +264,69 @@ private:
         const bool old = formatVersion < RowCountsKeysVersion;
         SetCount(old ? "RowCount" : "AbsoluteRowCount", 5, [&](int count) { grid.SetRowCount(count); });
         SetCount(old ? "FixedRows" : "AbsoluteFixedRows", 1, [&](int count) { grid.SetFixedRows(count); });
+    }
+
+    // A file may hold cells beyond the counts it declares (an edited file): the grid is widened to
+    // hold every cell's content, so that none is dropped and lost at the next save. A cell beyond the
+    // grid's limits raises, naming its line.
+    void WidenToHoldEveryCell() {
+        struct Need {
+            long long count = 0;
+            std::string section;
+            std::string line;
+        };
+        Need cols{grid.ColCount(), {}, {}};
+        Need rows{grid.RowCount(), {}, {}};
+        const auto hold = [&](const std::string& section, const std::string& line, long long col,
+                              long long row) {
+            if (col >= cols.count)
+                cols = {col + 1, section, line};
+            if (row >= rows.count)
+                rows = {row + 1, section, line};
+        };
+        for (const char* section : {"Value", "Formula", "Cell.CustomData"}) {
+            for (const auto& line : ini.ReadSectionLines(section)) {
+                std::size_t pos = 0;
+                const auto col = ReadLeadingNumber(line, pos);
+                const auto row = col ? ReadLeadingNumber(line, pos) : std::nullopt;
+                if (row && *col >= 0 && *row >= 0)
+                    hold(section, line, *col, *row);
+            }
+        }
+        if (formatVersion < CountsKeysVersion)
+            for (const auto& [col, row, name] : PerCellSections())
+                hold(name, "", col, row);
+        const auto widen = [&](const Need& need, int current, const std::function<void(int)>& set) {
+            if (need.count <= current)
+                return;
+            try {
+                set(static_cast<int>(std::min<long long>(need.count, INT32_MAX)));
+            } catch (const ERangeError& error) {
+                throw ERangeError(AtLine(need.section, need.line, error.Message()));
+            }
+        };
+        widen(cols, grid.ColCount(), [&](int count) { grid.SetColCount(count); });
+        widen(rows, grid.RowCount(), [&](int count) { grid.SetRowCount(count); });
+    }
+
+    struct PerCellSection {
+        long long col;
+        long long row;
+        std::string name;
+    };
+
+    // Older files keep each cell's content in a section named "col row" (the numbers as written).
+    std::vector<PerCellSection> PerCellSections() const {
+        std::vector<PerCellSection> sections;
+        for (const auto& name : ini.SectionNames()) {
+            std::size_t pos = 0;
+            const auto col = ReadLeadingNumber(name, pos);
+            const auto row = col ? ReadLeadingNumber(name, pos) : std::nullopt;
+            if (row && *col >= 0 && *row >= 0 && name == std::to_string(*col) + " " + std::to_string(*row) &&
+                ini.HasLines(name))
+                sections.push_back({*col, *row, name});
+        }
+        return sections;
     }
 
     // Calls apply(number, value) for each line of a column or row section whose leading number is
@@ -524,14 +588,10 @@ private:
             ReadCellFormats("Cell.Format");
     }
 
-    // Older files keep each cell's content in a section named "col row", one line of text per line.
+    // A cell section's lines are its text's lines.
     void ReadPerCellSections() {
-        for (const auto& name : ini.SectionNames()) {
-            std::size_t pos = 0;
-            const auto col = ReadLeadingNumber(name, pos);
-            const auto row = col ? ReadLeadingNumber(name, pos) : std::nullopt;
-            if (!row || *col < 0 || *col >= grid.ColCount() || *row < 0 || *row >= grid.RowCount() ||
-                name != std::to_string(*col) + " " + std::to_string(*row) || !ini.HasLines(name))
+        for (const auto& [col, row, name] : PerCellSections()) {
+            if (col >= grid.ColCount() || row >= grid.RowCount())
                 continue;
             std::string content;
             bool first = true;
@@ -541,8 +601,8 @@ private:
                     (first ? "" : "\r\n") + (equals == std::string::npos ? line : line.substr(equals + 1));
                 first = false;
             }
-            const int c = static_cast<int>(*col);
-            const int r = static_cast<int>(*row);
+            const int c = static_cast<int>(col);
+            const int r = static_cast<int>(row);
             if (!content.empty() && content.front() == '=') {
                 CellSettings settings = grid.CellOwnSettings(c, r);
                 settings.formula = content.substr(1);

@@ -1,6 +1,7 @@
 #include "profile/ProfileTableFile.h"
 
 #include "base/Exception.h"
+#include "base/TextFile.h"
 #include "profile/GridFile.h"
 
 #include <filesystem>
@@ -34,10 +35,10 @@ void ProfileTableFile::Load(GridModel& grid) {
     }
 }
 
-void ProfileTableFile::Save(const GridModel& grid) {
+void ProfileTableFile::SaveBytes(const std::string& bytes) {
     if (unreadable) {
         KeepUnreadableTableFile(path);
         unreadable = false;
     }
-    SaveGridFile(grid, path);
+    ReplaceFileContents(path, bytes);
 }

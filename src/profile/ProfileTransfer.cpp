@@ -1,9 +1,12 @@
 #include "profile/ProfileTransfer.h"
 
 #include "base/ErrorPrefix.h"
+#include "base/Exception.h"
+#include "base/NumberText.h"
 #include "meter/MeterFrames.h"
 #include "profile/CellText.h"
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -26,6 +29,38 @@ void CheckMeterCanTake(const std::string& text, SegmentValueKind kind) {
         MeterFrames::FormatRateData(text);
     else
         MeterFrames::FormatLevelTimeData(text);
+}
+
+// The end mark and the largest rate are put in as these texts whatever the user's decimal separator.
+constexpr const char* EndMarkData = "-0.01";
+constexpr const char* LargestRateData = "99.99";
+
+std::string MeterData(const std::string& text, SegmentValueKind kind) {
+    return kind == SegmentValueKind::Rate ? MeterFrames::FormatRateData(text)
+                                          : MeterFrames::FormatLevelTimeData(text);
+}
+
+std::optional<double> NumberOfData(const std::string& data) {
+    if (data == EndMarkData)
+        return -0.01;
+    if (data == LargestRateData)
+        return 99.99;
+    return TryTextToFloat(data);
+}
+
+std::string WhyChanged(SegmentValueKind kind, const std::string& data) {
+    if (data == LargestRateData)
+        return ", the meter's largest rate";
+    if (data == EndMarkData)
+        return ", the end mark";
+    return kind == SegmentValueKind::Rate ? ", the meter's hundredths" : ", the meter's four digits";
+}
+
+bool AnyCellShownAfter(const GridModel& grid, int column, int row) {
+    for (int later = column + 1; later <= TransferStepCount; ++later)
+        if (!grid.DisplayText(later, row).empty())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -54,4 +89,47 @@ std::vector<TransferStep> DownloadSteps(const GridModel& grid, int row) {
         });
     }
     return steps;
+}
+
+std::vector<std::string> DownloadDifferences(const GridModel& grid, int row) {
+    std::vector<std::string> differences;
+    bool ended = false;
+    for (int column = 1; column <= TransferStepCount; ++column) {
+        const SegmentValueKind kind = ValueKindOfColumn(column);
+        const std::string shown = grid.DisplayText(column, row);
+        std::string data;
+        try {
+            data = MeterData(CellDisplayText(grid.Cell(column, row), MeterNumberFormat(kind)), kind);
+        } catch (const Exception&) {
+            return {};
+        }
+        const std::string name = SegmentColumnName(column);
+        const std::optional<double> sent = NumberOfData(data);
+        if (shown.empty()) {
+            if (kind == SegmentValueKind::Rate && !ended && AnyCellShownAfter(grid, column, row))
+                differences.push_back(name + " (blank) will be sent as " + EndMarkData +
+                                      ", the end mark: the profile ends before segment " +
+                                      std::to_string(SegmentOfColumn(column)));
+            else if (kind != SegmentValueKind::Rate && !ended && sent)
+                differences.push_back(name + " (blank) will be sent as " + FloatToText(*sent));
+        } else if (const std::optional<double> value = TryTextToFloat(shown);
+                   value && sent && *value != *sent) {
+            differences.push_back(name + " " + shown + " will be sent as " + FloatToText(*sent) +
+                                  WhyChanged(kind, data));
+        }
+        ended = ended || (kind == SegmentValueKind::Rate && data == EndMarkData);
+    }
+    return differences;
+}
+
+int SegmentsBeforeEndMark(const std::vector<TransferStep>& steps) {
+    int segments = 0;
+    for (const TransferStep& step : steps) {
+        if (step.Kind != SegmentValueKind::Rate)
+            continue;
+        if (MeterFrames::FormatRateData(step.Data) == EndMarkData)
+            break;
+        ++segments;
+    }
+    return segments;
 }

@@ -41,3 +41,17 @@ CellValue CellFromMeter(SegmentValueKind kind, std::int32_t value);
 // short for its field or a negative level or time, each message starting with the cell's column
 // name and row ("Rap-r5 in row 1: ").
 std::vector<TransferStep> DownloadSteps(const GridModel& grid, int row);
+
+// The cells of a download that the meter will be sent differently from what the table shows them,
+// one text each in column order, so that the operator can cancel before anything is sent:
+// - a number the meter's field changes: "Rap-r1 120.00 will be sent as 99.99, the meter's largest
+//   rate" (or "the end mark" for a rate below it, "the meter's hundredths" or "the meter's four
+//   digits" for one rounded or cut short);
+// - a blank rate that ends the profile before values that follow it: "Rap-r3 (blank) will be sent
+//   as -0.01, the end mark: the profile ends before segment 3";
+// - a blank level or time of a segment that runs: "Tim-d2 (blank) will be sent as 0".
+// A row with a cell the meter cannot take at all gives no list: DownloadSteps refuses it.
+std::vector<std::string> DownloadDifferences(const GridModel& grid, int row);
+
+// How many segments of a download run before the first end mark (a rate sent as -0.01): 0 to 8.
+int SegmentsBeforeEndMark(const std::vector<TransferStep>& steps);

@@ -43,3 +43,17 @@ std::string UploadMissingText(const std::vector<int>& missingColumns) {
         return "The meter did not answer";
     return MissingText("send", missingColumns);
 }
+
+std::string DownloadDoneText(const std::string& lineName, int row, int segments) {
+    const auto first = lineName.find_first_not_of(' ');
+    const std::string name =
+        first == std::string::npos ? "" : lineName.substr(first, lineName.find_last_not_of(' ') - first + 1);
+    const std::string profile =
+        name.empty() ? "The profile of row " + std::to_string(row) : "Profile '" + name + "'";
+    return profile + " sent to the meter: " + std::to_string(segments) +
+           (segments == 1 ? " segment" : " segments");
+}
+
+std::string UploadDoneText(int row) {
+    return "Read the meter's profile into row " + std::to_string(row);
+}

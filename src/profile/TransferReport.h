@@ -16,3 +16,10 @@ std::string DownloadRefusalText(const std::vector<int>& refusedColumns);
 // An upload whose polls got no usable reply: "The meter did not answer" when none came,
 // otherwise "The meter did not send 2 of the 24 values: segment 4 (rate, time)."
 std::string UploadMissingText(const std::vector<int>& missingColumns);
+
+// What a transfer that went through whole did, for the status line.
+// A download: "Profile 'ProfileA' sent to the meter: 8 segments" (the line name without the blanks
+// around it; "The profile of row 5" when it has none), counting the segments before the end mark.
+std::string DownloadDoneText(const std::string& lineName, int row, int segments);
+// An upload: "Read the meter's profile into row 5".
+std::string UploadDoneText(int row);

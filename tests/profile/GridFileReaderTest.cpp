@@ -8,6 +8,8 @@
 
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,63 @@ TEST_F(GridFileReader, CountsOutOfRangeRaiseNamingTheKey) {
     EXPECT_THROW(Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=0\r\n"), ERangeError);
 }
 
+// An edited file may declare fewer columns or rows than the cells it holds: every cell is read,
+// the grid widened to hold it, so that the next save keeps it.
+TEST_F(GridFileReader, ACellBeyondTheDeclaredCountsWidensTheGrid) {
+    const struct {
+        const char* name;
+        std::string file;
+        int cols;
+        int rows;
+        std::vector<std::pair<int, int>> cells;
+    } cases[] = {
+        {"columns 3 to 24 of a file declaring 3",
+         "[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=3\r\nAbsoluteRowCount=2\r\n[Value]\r\n"
+         "0 1=100ProfileA\r\n3 1=100a\r\n24 1=100b\r\n",
+         25,
+         2,
+         {{0, 1}, {3, 1}, {24, 1}}},
+        {"a row beyond the rows declared",
+         "[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=25\r\nAbsoluteRowCount=2\r\n[Formula]\r\n"
+         "2 4=A1\r\n[Value]\r\n1 6=100x\r\n",
+         25,
+         7,
+         {{1, 6}}},
+        {"a section per cell (format version 0)",
+         "[Grid]\r\nColCount=2\r\nRowCount=2\r\n[7 3]\r\n0=far\r\n",
+         8,
+         4,
+         {{7, 3}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Load(c.file));
+        EXPECT_EQ(grid.ColCount(), c.cols);
+        EXPECT_EQ(grid.RowCount(), c.rows);
+        for (const auto& [col, row] : c.cells)
+            EXPECT_FALSE(grid.Cell(col, row).IsEmpty()) << col << " " << row;
+        // What was read is what the next save writes.
+        GridModel reread;
+        LoadGridFileBytes(reread, GridFileBytes(grid), path);
+        EXPECT_EQ(reread.ColCount(), c.cols);
+        for (const auto& [col, row] : c.cells)
+            EXPECT_EQ(reread.Cell(col, row), grid.Cell(col, row));
+    }
+    EXPECT_EQ(grid.Cell(7, 3), CellValue::FromText("far"));
+}
+
+// A cell beyond the grid's limits cannot be held: the file fails to load, naming the cell's line,
+// and is kept aside at the next save.
+TEST_F(GridFileReader, ACellBeyondTheGridsLimitsRaisesNamingItsLine) {
+    try {
+        Load("[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=3\r\n[Value]\r\n20000 1=100far\r\n");
+        FAIL() << "no error";
+    } catch (const ERangeError& error) {
+        EXPECT_EQ(error.Message().rfind(path + ", line 5: [Value] 20000 1=100far: Column count 20001", 0), 0u)
+            << error.Message();
+    }
+}
+
 TEST_F(GridFileReader, UnknownAndUnreadableThingsAreLeftAlone) {
     ASSERT_TRUE(Load(
         "[Grid]\r\nAbout=v3.3.0.20 x\r\nAbsoluteColCount=25\r\nAbsoluteFixedCols=0\r\nDefaultColWidth=abc\r\n"
@@ -191,8 +250,10 @@ TEST_F(GridFileReader, HidesColumnsAndRowsAndSetsTheCurrentCellAtTheEnd) {
 
 TEST_F(GridFileReader, ReadsFormatVersionZero) {
     ASSERT_TRUE(LoadGridFile(grid, DataFile("TableVersion0.dt")));
-    EXPECT_EQ(grid.ColCount(), 4);
-    EXPECT_EQ(grid.RowCount(), 3);
+    // Its cell [9 9] lies beyond the 4 columns and 3 rows it declares.
+    EXPECT_EQ(grid.ColCount(), 10);
+    EXPECT_EQ(grid.RowCount(), 10);
+    EXPECT_EQ(grid.Cell(9, 9), CellValue::FromText("outside"));
     EXPECT_EQ(grid.FixedCols(), 0);
     EXPECT_EQ(grid.DefaultColWidth(), 50);
     // Version 0 adds the automatic row heights, and the editor follows the options.

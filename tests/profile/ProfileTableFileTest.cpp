@@ -18,7 +18,7 @@ TEST(ProfileTableFile, AMissingFileLoadsNothingAndTheSaveWritesIt) {
     GridModel grid;
     file.Load(grid);
     EXPECT_EQ(grid.RowCount(), GridModel().RowCount());
-    file.Save(ExampleGrid());
+    file.SaveBytes(GridFileBytes(ExampleGrid()));
     EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(DataFile("ProfileExample.dt")));
     EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
@@ -41,10 +41,10 @@ TEST(ProfileTableFile, AFileThatFailsToLoadIsNamedAndKeptAsideAtTheNextSave) {
     } catch (const Exception& error) {
         EXPECT_NE(error.Message().find(path), std::string::npos) << error.Message();
     }
-    file.Save(ExampleGrid());
+    file.SaveBytes(GridFileBytes(ExampleGrid()));
     EXPECT_EQ(ReadFileBytes(path + ".bad"), broken);
     EXPECT_EQ(ReadFileBytes(path), ReadFileBytes(DataFile("ProfileExample.dt")));
-    file.Save(ExampleGrid());
+    file.SaveBytes(GridFileBytes(ExampleGrid()));
     EXPECT_FALSE(std::filesystem::exists(path + ".bad.1")) << "kept aside once, not at every save";
 }
 
@@ -56,7 +56,7 @@ TEST(ProfileTableFile, AGoodFileLoadsAndIsSavedInPlace) {
     GridModel grid;
     file.Load(grid);
     EXPECT_EQ(grid.DisplayText(0, 1), ExampleGrid().DisplayText(0, 1));
-    file.Save(grid);
+    file.SaveBytes(GridFileBytes(grid));
     EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
 

@@ -252,4 +252,71 @@ TEST(ProfileTransfer, DownloadSelectsEachSegmentsRateLevelAndTimeInColumnOrder) 
     EXPECT_EQ(selects, expected);
 }
 
+// What the confirmation lists: every cell the meter gets otherwise than the table shows it.
+TEST(ProfileTransfer, TheCellsSentDifferentlyFromWhatTheyShowAreListed) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, const char*>> typed;
+        std::function<void(GridModel&)> change;
+        std::vector<std::string> differences;
+        int segments;
+    };
+    const auto rateFormat = [](const char* format) {
+        return [format](GridModel& grid) { grid.SetColumnFormat(1, format); };
+    };
+    const Case cases[] = {
+        {"as shown", {{1, "1.5"}, {2, "150"}, {3, "2"}, {4, "-0.01"}}, nullptr, {}, 1},
+        {"all blank", {}, nullptr, {}, 0},
+        {"clamped to the largest rate",
+         {{1, "120"}, {2, "150"}, {3, "2"}},
+         nullptr,
+         {"Rap-r1 120.00 will be sent as 99.99, the meter's largest rate"},
+         1},
+        {"clamped to the end mark",
+         {{1, "-5"}, {2, "150"}, {3, "2"}},
+         nullptr,
+         {"Rap-r1 -5.00 will be sent as -0.01, the end mark"},
+         0},
+        {"a blank rate before values",
+         {{1, "1.5"}, {2, "150"}, {3, "2"}, {7, "2"}, {8, "200"}, {9, "1"}},
+         nullptr,
+         {"Rap-r2 (blank) will be sent as -0.01, the end mark: the profile ends before segment 2"},
+         1},
+        {"a blank level and a time cut short",
+         {{1, "1.5"}, {3, "12345"}},
+         nullptr,
+         {"Tem-l1 (blank) will be sent as 0", "Tim-d1 12345 will be sent as 1234, the meter's four digits"},
+         1},
+        {"a rate shown with fewer decimals",
+         {{1, "1.55"}, {2, "150"}, {3, "2"}},
+         rateFormat("#0.0"),
+         {"Rap-r1 1.6 will be sent as 1.55, the meter's hundredths"},
+         1},
+        {"a text the meter cannot take is left to the download's error",
+         {{1, "1.5"}, {2, "150"}, {3, "2"}},
+         [](GridModel& grid) { grid.SetCell(4, 1, CellValue::FromText("abc")); },
+         {},
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridModel grid;
+        ApplyProfileLayout(grid);
+        for (const auto& [column, text] : c.typed)
+            grid.SetCellFromText(column, 1, text);
+        if (c.change)
+            c.change(grid);
+        EXPECT_EQ(DownloadDifferences(grid, 1), c.differences);
+        if (c.segments >= 0) {
+            EXPECT_EQ(SegmentsBeforeEndMark(DownloadSteps(grid, 1)), c.segments);
+        }
+    }
+    GridModel full;
+    ApplyProfileLayout(full);
+    for (int segment = 1; segment <= 8; ++segment)
+        for (const int column : {RateColumn(segment), LevelColumn(segment), TimeColumn(segment)})
+            full.SetCellFromText(column, 1, "10");
+    EXPECT_EQ(SegmentsBeforeEndMark(DownloadSteps(full, 1)), 8);
+}
+
 } // namespace

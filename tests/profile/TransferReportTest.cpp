@@ -24,4 +24,18 @@ TEST(TransferReport, AnUploadWithoutAnyValueIsNoAnswer) {
     EXPECT_EQ(UploadMissingText(all).substr(0, 43), "The meter did not send 23 of the 24 values:");
 }
 
+TEST(TransferReport, SaysWhatATransferThatWentThroughDid) {
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {DownloadDoneText("ProfileA", 3, 8), "Profile 'ProfileA' sent to the meter: 8 segments"},
+        {DownloadDoneText("Meter Data  ", 2, 1), "Profile 'Meter Data' sent to the meter: 1 segment"},
+        {DownloadDoneText("  ", 5, 0), "The profile of row 5 sent to the meter: 0 segments"},
+        {UploadDoneText(5), "Read the meter's profile into row 5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, c.expected);
+}
+
 } // namespace

@@ -13,8 +13,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include <cmath>
-
 namespace {
 
 constexpr int RowHeight = 15;
@@ -25,6 +23,8 @@ SpinEdit* MakeThresholdEditor(QWidget* parent, const char* name, int minimum, in
     auto* editor = new SpinEdit(parent);
     editor->setObjectName(QLatin1String(name));
     editor->SetLimits(minimum, maximum);
+    // Thresholds are decimals: a liquidus of 217.5 ℃ is as valid as one of 217.
+    editor->SetDecimals(1);
     editor->setFixedWidth(57);
     return editor;
 }
@@ -120,9 +120,9 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
 
     // The soak band's ends never cross: each end's editor stops at the other end.
     connect(NumSoakLow, &SpinEdit::Changed, this,
-            [this] { NumSoakHigh->SetLimits(NumSoakLow->ValueAsInt(), 500); });
+            [this] { NumSoakHigh->SetLimits(NumSoakLow->Value(), 500); });
     connect(NumSoakHigh, &SpinEdit::Changed, this,
-            [this] { NumSoakLow->SetLimits(0, NumSoakHigh->ValueAsInt()); });
+            [this] { NumSoakLow->SetLimits(0, NumSoakHigh->Value()); });
     SetThresholds({});
     ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);
 }
@@ -132,10 +132,10 @@ AnalysisThresholds AnalysisPage::Thresholds() const {
 }
 
 void AnalysisPage::SetThresholds(const AnalysisThresholds& thresholds) {
-    NumLiquidus->SetValueAsInt(static_cast<int>(std::lround(thresholds.Liquidus)));
-    NumSoakLow->SetValueAsInt(static_cast<int>(std::lround(thresholds.SoakLow)));
-    NumSoakHigh->SetValueAsInt(static_cast<int>(std::lround(thresholds.SoakHigh)));
-    NumSlopeWindow->SetValueAsInt(static_cast<int>(std::lround(thresholds.SlopeWindow)));
+    NumLiquidus->SetValue(thresholds.Liquidus);
+    NumSoakLow->SetValue(thresholds.SoakLow);
+    NumSoakHigh->SetValue(thresholds.SoakHigh);
+    NumSlopeWindow->SetValue(thresholds.SlopeWindow);
 }
 
 void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,

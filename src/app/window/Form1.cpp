@@ -5,6 +5,7 @@
 #include "app/meter/MeterLink.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/AnalysisView.h"
+#include "app/window/CoalescingSaver.h"
 #include "app/window/CurveFileDialogs.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/KeyboardReturn.h"
@@ -20,12 +21,22 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+
+// Changes within about a second make one save.
+constexpr int SaveDelayMilliseconds = 1000;
+
+} // namespace
+
 TForm1::TForm1(const AppFiles& files, QWidget* parent, ArchiveDisk archiveDisk)
     : QMainWindow(parent), Files(files),
       meter(std::make_unique<MeterLink>(
           SessionSetup{files.SettingsFile, files.RunArchiveFolder, std::move(archiveDisk)})),
-      tableFile(files.ProfileTableFile) {
+      tableFile(std::make_shared<ProfileTableFile>(files.ProfileTableFile)) {
     CreateControls();
+    settingsSaver =
+        std::make_unique<CoalescingSaver>([this] { return SettingsSnapshot(); }, SaveDelayMilliseconds);
+    tableSaver = std::make_unique<CoalescingSaver>([this] { return TableSnapshot(); }, SaveDelayMilliseconds);
     dialogs = std::make_unique<CurveFileDialogs>(*this, files.ExecutableFolder, files.RunArchiveFolder);
     ConnectHandlers();
     ConnectMeterAnswers();

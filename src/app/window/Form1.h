@@ -1,7 +1,9 @@
 #pragma once
 
+#include "analysis/AnalysisSettings.h"
 #include "app/meter/SessionReports.h"
 #include "app/window/AppFiles.h"
+#include "base/LatestJobWorker.h"
 #include "profile/ProfileTableFile.h"
 #include "recording/ArchiveWriter.h"
 
@@ -17,6 +19,7 @@
 class AnalysisPage;
 class AnalysisView;
 class ChartView;
+class CoalescingSaver;
 class CurveFileDialogs;
 class HeaderStrip;
 class MeterLink;
@@ -70,6 +73,7 @@ public:
     // Returns false when a step failed (the window then stays open).
     bool FormClose();
     void LoadSettings();
+    // Saves both files at once (at close), after any save under way in the background.
     void SaveSettings();
     void OpenMeterPort();
     void btnExitClick();
@@ -139,6 +143,13 @@ private:
     void ConnectMeterAnswers();
     void CreateAnalysisPage();
     void ConnectAnalysisHandlers();
+    // From the end of start-up on, every change of a setting or of the table is saved shortly after.
+    void ConnectSavers();
+    // Snapshots of what the two files hold, each with its write, which may run on another thread.
+    LatestJobWorker::Job SettingsSnapshot();
+    LatestJobWorker::Job TableSnapshot();
+    // A threshold set since start-up replaces the unreadable text that the file held for it.
+    void ForgetReplacedThresholdTexts();
 
     // The meter session's answers (Form1Recording.cpp, Form1Profile.cpp, Form1Status.cpp).
     void ApplyRunReport(const RunCommandReport& report);
@@ -164,11 +175,20 @@ private:
     std::string curveFileShown;
     std::unique_ptr<CurveFileDialogs> dialogs;
     bool shown = false;
-    ProfileTableFile tableFile;
+    // Shared with the table's saves on the saver's thread.
+    std::shared_ptr<ProfileTableFile> tableFile;
+    // The thresholds' keys whose text in the settings file was no number and that no value has
+    // replaced since: the file keeps their text.
+    std::vector<UnreadableThreshold> keptThresholds;
+    // What the last transfer did, shown while idle; empty when it said so in a box.
+    std::string transferDone;
     bool tickErrorBoxOpen = false;
     // The archive failures shown in a box so far, so that each is shown once.
     int archiveFailuresShown = 0;
     std::unique_ptr<AnalysisView> analysis;
     std::unique_ptr<ProfileTransferRun> transfer;
     std::vector<bool> buttonsBeforeOperation;
+    // Last, so that their threads end before what their snapshots were taken of.
+    std::unique_ptr<CoalescingSaver> settingsSaver;
+    std::unique_ptr<CoalescingSaver> tableSaver;
 };

@@ -70,22 +70,35 @@ void TForm1::btnUpLoadClick() {
         grid.SetCurrentCell(std::max(grid.Col(), grid.FixedCols()), grid.RowCount() - 1);
         ts2->Grid->ScrollToTopRow(grid.Row());
         grid.SetCell(0, grid.Row(), CellValue::FromText("Meter Data  "));
+        transferDone.clear();
         BeginMeterOperation(true);
-        transfer.reset(new ProfileTransferRun{UploadSteps(), grid.Row(), TransferProgress(*this), 0, {}});
+        transfer.reset(new ProfileTransferRun{
+            UploadSteps(), grid.Row(), TransferProgress(*this), 0, {}, UploadDoneText(grid.Row())});
         meter->RunTransferStep(transfer->Steps.front());
     });
 }
 
 // All 24 texts are formatted before the first write, so that a cell the meter cannot take
-// leaves the meter's profile untouched instead of half written.
+// leaves the meter's profile untouched instead of half written. The confirmation lists the cells
+// that the meter will get otherwise than the table shows them.
 void TForm1::btnDownLoadClick() {
     meter->WhenIdle([this] {
-        if (!Confirmed(this, QStringLiteral("Your want writer data to meter ")))
-            return;
         const GridModel& grid = ts2->Grid->Model();
+        QString question = QStringLiteral("Your want writer data to meter ");
+        const std::vector<std::string> differences = DownloadDifferences(grid, grid.Row());
+        if (!differences.empty())
+            question += QStringLiteral("\n\nSent otherwise than the table shows:");
+        for (const std::string& difference : differences)
+            question += QStringLiteral("\n") + QString::fromStdString(difference);
+        if (!Confirmed(this, question))
+            return;
         std::vector<TransferStep> steps = DownloadSteps(grid, grid.Row());
+        std::string done =
+            DownloadDoneText(grid.DisplayText(0, grid.Row()), grid.Row(), SegmentsBeforeEndMark(steps));
+        transferDone.clear();
         BeginMeterOperation(true);
-        transfer.reset(new ProfileTransferRun{std::move(steps), grid.Row(), TransferProgress(*this), 0, {}});
+        transfer.reset(new ProfileTransferRun{
+            std::move(steps), grid.Row(), TransferProgress(*this), 0, {}, std::move(done)});
         meter->RunTransferStep(transfer->Steps.front());
     });
 }
@@ -98,6 +111,7 @@ void TForm1::ApplyStepReport(const StepReport& report) {
     if (!transfer)
         return;
     if (!report.Error.empty()) {
+        transferDone.clear();
         EndTransfer();
         ShowErrorBox(QString::fromStdString(report.Error));
         return;
@@ -117,7 +131,9 @@ void TForm1::ApplyStepReport(const StepReport& report) {
     const bool upload = step.Direction == TransferDirection::FromMeter;
     const int row = transfer->Row;
     const std::vector<int> unanswered = transfer->Unanswered;
+    transferDone = unanswered.empty() ? transfer->DoneText : std::string();
     EndTransfer();
+    UpdateStatus();
     // A row of nothing but its name would pass for the meter's profile.
     if (upload && unanswered.size() == static_cast<std::size_t>(TransferStepCount) && row < grid.RowCount())
         grid.DeleteRow(row);

@@ -1,7 +1,7 @@
-#include "analysis/AnalysisSettings.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
 #include "app/window/AnalysisPage.h"
+#include "app/window/CoalescingSaver.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/Form1.h"
 #include "app/window/OptionsPage.h"
@@ -37,6 +37,7 @@ void TForm1::showEvent(QShowEvent* event) {
         RunGuarded([this] { FormShow(); });
         // A step of its own: the window's start-up steps neither skip it nor are skipped by it.
         RunGuarded([this] { RecoverInterruptedRuns(); });
+        ConnectSavers();
         UpdateStatus();
     }
 }
@@ -97,23 +98,24 @@ void TForm1::LoadSettings() {
     NumXMaxChange();
     NumYMaxChange();
     NumLineWidthChange();
-    ts3->SetThresholds(ReadAnalysisThresholds(settings));
-    tableFile.Load(ts2->Grid->Model());
+    const StoredThresholds stored = ReadStoredThresholds(settings);
+    keptThresholds = stored.Unreadable;
+    ts3->SetThresholds(stored.Thresholds);
+    // Said once here; the saves that follow keep the text in the file.
+    if (!stored.Unreadable.empty())
+        ShowErrorBox(QString::fromStdString(UnreadableThresholdsText(Files.SettingsFile, stored.Unreadable)));
+    tableFile->Load(ts2->Grid->Model());
 }
 
 void TForm1::SaveSettings() {
     // The window may close while an editor still holds typed text: what it shows is what is kept.
     for (SpinEdit* editor : {ts1->NumXMax, ts1->NumYMax, ts1->NumLineWidth})
         editor->ApplyTypedText();
-    IniFile settings(Files.SettingsFile);
-    settings.WriteInteger(SettingsSection, "XMax", ts1->NumXMax->ValueAsInt());
-    settings.WriteInteger(SettingsSection, "YMax", ts1->NumYMax->ValueAsInt());
-    settings.WriteInteger(SettingsSection, "LineWidth", ts1->NumLineWidth->ValueAsInt());
-    WriteAnalysisThresholds(settings, ts3->Thresholds());
+    settingsSaver->SaveNow();
 
     // Whatever way the window closes, a value still in the cell editor belongs to the table.
     ts2->Grid->CommitOpenEditor();
-    tableFile.Save(ts2->Grid->Model());
+    tableSaver->SaveNow();
 }
 
 // Opened on the session's thread; the window waits for it, so that its message comes before the

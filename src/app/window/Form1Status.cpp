@@ -13,7 +13,11 @@
 #include <utility>
 
 void TForm1::UpdateStatus() {
+    // A run says what it does from then on.
+    if (facts.Phase != RunPhase::Idle)
+        transferDone.clear();
     StatusFacts status;
+    status.TransferDone = transferDone;
     status.Phase = facts.Phase;
     status.ElapsedSeconds = facts.ElapsedSeconds;
     status.TailSecondsLeft = facts.TailTicksLeft;

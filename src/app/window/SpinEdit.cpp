@@ -6,6 +6,8 @@
 #include <QProxyStyle>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -32,12 +34,6 @@ QStyle* RepeatStyle() {
     return style;
 }
 
-bool ParseInteger(const QString& text, int& number) {
-    bool ok = false;
-    number = text.trimmed().toInt(&ok);
-    return ok;
-}
-
 } // namespace
 
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
@@ -46,7 +42,16 @@ SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent) {
     connect(this, &QAbstractSpinBox::editingFinished, this, &SpinEdit::ApplyTypedText);
 }
 
+int SpinEdit::ValueAsInt() const {
+    return static_cast<int>(std::lround(std::clamp<double>(value, INT_MIN, INT_MAX)));
+}
+
 void SpinEdit::SetValueAsInt(int newValue) {
+    SetValue(newValue);
+}
+
+void SpinEdit::SetValue(double newValue) {
+    newValue = Rounded(newValue);
     const bool changed = newValue != value;
     value = newValue;
     ShowValue();
@@ -54,16 +59,19 @@ void SpinEdit::SetValueAsInt(int newValue) {
         emit Changed();
 }
 
-void SpinEdit::SetLimits(int newMinimum, int newMaximum) {
+void SpinEdit::SetDecimals(int count) {
+    decimals = std::max(0, count);
+    SetValue(value);
+}
+
+void SpinEdit::SetLimits(double newMinimum, double newMaximum) {
     minimum = newMinimum;
     maximum = std::max(newMinimum, newMaximum);
 }
 
 void SpinEdit::stepBy(int steps) {
     ApplyTypedText();
-    // Widened so that a step from the far ends of int cannot overflow.
-    const long long stepped = static_cast<long long>(value) + steps;
-    SetValueAsInt(static_cast<int>(std::clamp<long long>(stepped, minimum, maximum)));
+    SetValue(std::clamp(value + steps, minimum, maximum));
     selectAll();
 }
 
@@ -80,33 +88,62 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
 
 QValidator::State SpinEdit::validate(QString& input, int&) const {
     const QString text = input.trimmed();
-    if (text.isEmpty() || text == "-" || text == "+")
+    if (text.isEmpty() || text == "-" || text == "+" || (decimals > 0 && text.endsWith('.')))
         return QValidator::Intermediate;
-    int number = 0;
-    if (!ParseInteger(text, number))
+    double number = 0;
+    if (!Parse(text, number))
         return QValidator::Invalid;
     // A number outside the limits may still be on its way to one within them.
     return number >= minimum && number <= maximum ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 void SpinEdit::fixup(QString& input) const {
-    int number = 0;
-    input = ParseInteger(input, number) ? QString::number(std::clamp(number, minimum, maximum))
-                                        : QString::number(value);
+    double number = 0;
+    input = Parse(input, number) ? Text(std::clamp(number, minimum, maximum)) : Text(value);
 }
 
 // Typed text counts once the user leaves the editor (by any means) or presses Enter.
 void SpinEdit::ApplyTypedText() {
     QString text = lineEdit()->text();
-    if (text == QString::number(value))
+    if (text == Text(value))
         return;
     fixup(text);
-    SetValueAsInt(text.toInt());
+    double number = value;
+    Parse(text, number);
+    SetValue(number);
     ShowValue();
 }
 
+// Always with "." whatever the user's locale, as the settings file writes it.
+QString SpinEdit::Text(double number) const {
+    return QString::number(number, 'f', decimals);
+}
+
+// A whole number, or one with at most the editor's decimals.
+bool SpinEdit::Parse(const QString& text, double& number) const {
+    const QString trimmed = text.trimmed();
+    const int point = trimmed.indexOf('.');
+    if (point >= 0 && (decimals == 0 || trimmed.size() - point - 1 > decimals))
+        return false;
+    if (trimmed.contains('e', Qt::CaseInsensitive))
+        return false;
+    bool ok = false;
+    const double parsed = decimals == 0 ? trimmed.toInt(&ok) : trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(parsed))
+        return false;
+    number = parsed;
+    return true;
+}
+
+double SpinEdit::Rounded(double number) const {
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = std::round(number * scale) / scale;
+    // A number too large for its decimals is kept as it is.
+    return std::isfinite(scaled) ? scaled : number;
+}
+
 void SpinEdit::ShowValue() {
-    const QString text = QString::number(value);
+    const QString text = Text(value);
     if (lineEdit()->text() != text)
         lineEdit()->setText(text);
     FitFontToValue();
@@ -116,7 +153,7 @@ void SpinEdit::FitFontToValue() {
     constexpr int SmallestPixels = 6;
     // The line edit's frame and text margins take a few pixels of its width.
     constexpr int Margins = 6;
-    const QString text = QString::number(value);
+    const QString text = Text(value);
     const int room = lineEdit()->contentsRect().width() - Margins;
     QFont fitted = font();
     int pixels = QFontInfo(fitted).pixelSize();

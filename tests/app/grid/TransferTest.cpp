@@ -6,6 +6,7 @@
 #include "app/window/ProfilePage.h"
 #include "support/MeterSim.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -109,7 +110,14 @@ protected:
         typed(10, "150"), typed(11, "1200"), typed(12, "12345");
         typed(13, "-0.01");
         typed(17, "0"), typed(18, "0");
+        expectedConfirmation =
+            QStringLiteral("Your want writer data to meter \n\n"
+                           "Sent otherwise than the table shows:\n"
+                           "Rap-r4 150.00 will be sent as 99.99, the meter's largest rate\n"
+                           "Tim-d4 12345 will be sent as 1234, the meter's four digits");
     }
+    // The confirmation lists the cells that the meter gets otherwise than the table shows them.
+    QString expectedConfirmation = QStringLiteral("Your want writer data to meter ");
     const std::vector<std::string> filledRowSelects{
         "r1 01.50", "l1 0150",  "t1 0002",  "r2 60.00", "l2 0245",  "t2 0001",  "r3 00.00", "l3 0190",
         "t3 0010",  "r4 99.99", "l4 1200",  "t4 1234",  "r5 -0.01", "l5 0000",  "t5 0000",  "r6 -0.01",
@@ -124,7 +132,7 @@ protected:
             return {};
         const ModalBoxAnswer::Box box = confirmation.Boxes().front();
         EXPECT_EQ(box.Title, "警告");
-        EXPECT_EQ(box.Text, "Your want writer data to meter ");
+        EXPECT_EQ(box.Text, expectedConfirmation);
         EXPECT_EQ(box.Icon, QMessageBox::Warning);
         EXPECT_EQ(box.Buttons, (QList<QMessageBox::StandardButton>{QMessageBox::Ok, QMessageBox::Cancel}));
         return {confirmation.Boxes().begin() + 1, confirmation.Boxes().end()};
@@ -192,6 +200,33 @@ TEST_F(TransferTest, ADownloadTheMeterAcceptsSaysNothing) {
     FillRow(1);
     Grid().SetCurrentCell(0, 1);
     EXPECT_TRUE(Download(QMessageBox::Ok).empty());
+}
+
+// A transfer that ends without a box says in the status line what it did; one that ends with a box
+// leaves it to the box.
+TEST_F(TransferTest, ATransferThatWentThroughSaysWhatItDid) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const auto state = [this] { return Find<QLabel>(*form, "stbState")->text(); };
+    EXPECT_EQ(state(), "Idle");
+    FillRow(1);
+    Grid().SetCurrentCell(0, 1);
+    ASSERT_TRUE(Download(QMessageBox::Ok).empty());
+    EXPECT_EQ(state(), "Profile 'Reflow' sent to the meter: 4 segments");
+
+    ASSERT_EQ(Grid().RowCount(), 5);
+    Find<QPushButton>(*form, "btnUpLoad")->click();
+    ASSERT_TRUE(WaitForMeter(*form));
+    EXPECT_EQ(state(), "Read the meter's profile into row 5");
+}
+
+TEST_F(TransferTest, ATransferThatEndsWithABoxLeavesTheStatusLineIdle) {
+    ASSERT_NO_FATAL_FAILURE(Start({"--silent"}));
+    {
+        ModalBoxAnswer answer;
+        Find<QPushButton>(*form, "btnUpLoad")->click();
+        ASSERT_TRUE(WaitForMeter(*form));
+    }
+    EXPECT_EQ(Find<QLabel>(*form, "stbState")->text(), "Idle");
 }
 
 TEST_F(TransferTest, CancelledDownloadSendsNothing) {

@@ -1,13 +1,17 @@
 #include "app/support/AppTestSupport.h"
 
 #include "app/chart/ChartView.h"
+#include "app/grid/GridView.h"
+#include "app/window/AnalysisPage.h"
 #include "app/window/Form1.h"
 #include "app/window/SpinEdit.h"
+#include "profile/GridFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +89,8 @@ TEST_F(Form1SettingsTest, StoredValuesAreReadAndWrittenBack) {
     }
 }
 
-TEST_F(Form1SettingsTest, AChangedEditorReachesTheFileOnlyAtClose) {
+// Changes are saved together shortly after, so that a crash loses none of them; and at close.
+TEST_F(Form1SettingsTest, AChangedEditorReachesTheFileShortlyAfterAndAtClose) {
     folder.Write("thermograph.INI", "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n" + PortsSection());
     auto form = Start();
     QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
@@ -93,6 +98,10 @@ TEST_F(Form1SettingsTest, AChangedEditorReachesTheFileOnlyAtClose) {
     Find<SpinEdit>(*form, "NumYMax")->SetValueAsInt(250);
     EXPECT_EQ(Find<SpinEdit>(*form, "NumXMax")->ValueAsInt(), 7);
     EXPECT_EQ(Settings(), "[Set]\r\nXMax=6\r\nYMax=400\r\nLineWidth=2\r\n" + PortsSection());
+    // Read from disk with the window still running, as after a kill.
+    const std::string saved =
+        "[Set]\r\nXMax=7\r\nYMax=250\r\nLineWidth=2\r\n" + PortsSection() + AnalysisSection();
+    EXPECT_TRUE(WaitUntil([&] { return Settings() == saved; })) << Settings();
 
     EXPECT_TRUE(form->close());
     EXPECT_EQ(Settings(),
@@ -101,6 +110,70 @@ TEST_F(Form1SettingsTest, AChangedEditorReachesTheFileOnlyAtClose) {
     auto next = Start();
     EXPECT_EQ(Find<SpinEdit>(*next, "NumXMax")->ValueAsInt(), 7);
     EXPECT_EQ(Find<SpinEdit>(*next, "NumYMax")->ValueAsInt(), 250);
+}
+
+// The table file follows an edit, a row added and a row deleted shortly after, with the window running.
+TEST_F(Form1SettingsTest, TheTableReachesItsFileShortlyAfterEachChange) {
+    auto form = Start();
+    GridModel& grid = Find<GridView>(*form, "Grid")->Model();
+    const auto onDisk = [&] {
+        GridModel read;
+        LoadGridFile(read, folder.File("thermograph.dt"));
+        return read;
+    };
+    Find<QAbstractItemView>(*form, "Grid")
+        ->model()
+        ->setData(Find<QAbstractItemView>(*form, "Grid")->model()->index(2, 1), QStringLiteral("2.5"));
+    EXPECT_TRUE(WaitUntil([&] { return onDisk().Cell(1, 2) == grid.Cell(1, 2); }));
+    EXPECT_EQ(onDisk().DisplayText(1, 2), "2.50");
+
+    Find<QPushButton>(*form, "btnAdd")->click();
+    EXPECT_TRUE(WaitUntil([&] { return onDisk().RowCount() == 6; }));
+    grid.SetCurrentCell(1, 2);
+    {
+        ModalBoxAnswer confirmation(QMessageBox::Ok);
+        Find<QPushButton>(*form, "btnDel")->click();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return onDisk().RowCount() == 5 && onDisk().Cell(1, 2).IsEmpty(); }));
+}
+
+// Thresholds are decimals; a text that is no number is said once and stays in the file until the
+// operator sets that threshold.
+TEST_F(Form1SettingsTest, ThresholdsAreDecimalsAndAnUnreadableOneIsKept) {
+    folder.Write("thermograph.INI",
+                 "[Analysis]\r\nLiquidus=217.5\r\nSoakLow=1e2\r\nSoakHigh=abc\r\n" + PortsSection());
+    std::unique_ptr<TForm1> form;
+    {
+        ModalBoxAnswer answers(QMessageBox::Ok);
+        form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+        form->show();
+        int thresholdBoxes = 0;
+        for (const auto& box : answers.Boxes())
+            if (box.Text.contains("SoakHigh=abc")) {
+                ++thresholdBoxes;
+                EXPECT_EQ(
+                    box.Text.toStdString(),
+                    folder.File("thermograph.INI") +
+                        ": [Analysis] SoakHigh=abc is no number; 200 is used, and the text is kept in the "
+                        "file until another value is set.");
+            }
+        EXPECT_EQ(thresholdBoxes, 1);
+    }
+    auto* page = Find<AnalysisPage>(*form, "ts3");
+    EXPECT_EQ(page->NumLiquidus->text(), "217.5");
+    EXPECT_EQ(page->NumSoakLow->text(), "100.0");
+    EXPECT_EQ(page->NumSoakHigh->text(), "200.0");
+    EXPECT_EQ(page->Thresholds(), (AnalysisThresholds{217.5, 100, 200, 10}));
+
+    page->NumLiquidus->SetValue(221.25);
+    EXPECT_TRUE(WaitUntil([&] { return Settings().find("Liquidus=221.3\r\n") != std::string::npos; }))
+        << Settings();
+    EXPECT_NE(Settings().find("SoakHigh=abc\r\n"), std::string::npos) << Settings();
+
+    page->NumSoakHigh->SetValue(230);
+    EXPECT_TRUE(WaitUntil([&] { return Settings().find("SoakHigh=230\r\n") != std::string::npos; }))
+        << Settings();
+    EXPECT_TRUE(form->close());
 }
 
 TEST_F(Form1SettingsTest, OtherSectionsAndCommentsSurviveASave) {

@@ -110,6 +110,36 @@ TEST_F(SpinEditTest, TypedTextCountsOnEnterWithinTheLimits) {
     EXPECT_EQ(editor.text(), QStringLiteral("2"));
 }
 
+// A threshold's editor: one decimal shown and held; whole steps keep the decimal.
+TEST_F(SpinEditTest, AnEditorOfOneDecimalTakesDecimalsAndShowsOne) {
+    SpinEdit decimal;
+    decimal.setGeometry(0, 0, 57, 21);
+    decimal.SetLimits(0, 500);
+    decimal.SetDecimals(1);
+    decimal.SetValue(217.25);
+    EXPECT_EQ(decimal.Value(), 217.3);
+    EXPECT_EQ(decimal.text(), "217.3");
+    const struct {
+        const char* typed;
+        double expected;
+    } cases[] = {{"217.5", 217.5}, {"180", 180}, {"217.55", 217.3}, {"600.5", 500}, {"1e2", 217.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        decimal.SetValue(217.3);
+        decimal.findChild<QLineEdit*>()->setText(QString::fromLatin1(c.typed));
+        decimal.ApplyTypedText();
+        EXPECT_EQ(decimal.Value(), c.expected);
+        EXPECT_EQ(decimal.text(), QString::number(c.expected, 'f', 1));
+    }
+    decimal.SetValue(216.5);
+    decimal.stepBy(1);
+    EXPECT_EQ(decimal.text(), "217.5");
+    // A whole-number editor still takes no decimals.
+    editor.findChild<QLineEdit*>()->setText(QStringLiteral("2.5"));
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(editor.text(), "2");
+}
+
 TEST_F(SpinEditTest, AReadOnlyEditorTakesNoSteps) {
     editor.setReadOnly(true);
     PressKey(Qt::Key_Up);

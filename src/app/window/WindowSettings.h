@@ -1,0 +1,21 @@
+#pragma once
+
+#include "analysis/LineAnalysis.h"
+
+#include <string>
+#include <vector>
+
+// What the window keeps in the settings file, as plain data: a snapshot taken on the window's
+// thread that may be written on another.
+struct WindowSettings {
+    int XMax = 6;
+    int YMax = 400;
+    int LineWidth = 2;
+    AnalysisThresholds Thresholds;
+    // Threshold keys whose unreadable text stays in the file: no value has been set for them since.
+    std::vector<std::string> KeptThresholdKeys;
+};
+
+// Writes the keys of section "Set" in the order XMax, YMax, LineWidth, then the thresholds;
+// raises EIniFileError at the first key that cannot be written, leaving the rest unwritten.
+void WriteWindowSettings(const std::string& path, const WindowSettings& settings);
