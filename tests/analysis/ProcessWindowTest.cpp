@@ -147,6 +147,15 @@ const Case Cases[] = {
      {{true, Verdict::Pass, 100, false, {{Peak, CheckState::Pass}}},
       {true, Verdict::Pass, 20, false, {{Peak, CheckState::Pass}}}},
      CheckState::Fail},
+    // Line2 higher: |238 - 250| = 12 is above 11.
+    {"PeakDifferenceTheOtherWay",
+     LowSpike,
+     Spike,
+     Spec({}, 11),
+     Verdict::Fail,
+     NoIndex,
+     {{true, Verdict::Pass, NoIndex, false, {}}, {true, Verdict::Pass, NoIndex, false, {}}},
+     CheckState::Fail},
     // |238 - 250| = 12, at the limit.
     {"PeakDifferenceAtMax",
      LowSpike,
