@@ -305,5 +305,8 @@ void WriteSpecFile(const std::string& path, const ProcessSpec& spec) {
     const bool exists = std::filesystem::exists(Utf8Path(path), error);
     // A file that is there but cannot be read is refused rather than replaced without its comments.
     const std::string original = exists ? ReadWholeFile(path) : std::string();
-    ReplaceFileContents(path, SpecFileText(spec, original));
+    const std::string text = SpecFileText(spec, original);
+    // What cannot be read back is never saved.
+    ParseSpecText(text, path);
+    ReplaceFileContents(path, text);
 }

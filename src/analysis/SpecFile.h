@@ -66,4 +66,5 @@ ProcessSpec ReadSpecFile(const std::string& path);
 // end of its section. An empty original gives a fresh file.
 std::string SpecFileText(const ProcessSpec& spec, const std::string& original = {});
 // Replaces the file atomically with SpecFileText of its current text (a missing file is created).
+// A spec that would not read back (a Min not below its Max) raises ESpecFileError and writes nothing.
 void WriteSpecFile(const std::string& path, const ProcessSpec& spec);

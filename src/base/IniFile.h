@@ -22,12 +22,11 @@ public:
     // Every key of the section with its value, in file order (empty when the section is missing).
     std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& section) const;
 
-    // Raises EIniFileError "Unable to write to <path>" when the file cannot be replaced.
+    // Raise EIniFileError "Unable to write to <path>" when the file cannot be replaced.
     void WriteInteger(const std::string& section, const std::string& key, int value);
-
-private:
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
+private:
     std::string path;
 };
 

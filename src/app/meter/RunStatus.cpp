@@ -15,7 +15,7 @@ std::string StateText(const StatusFacts& facts) {
     case RunPhase::Idle:
         break;
     }
-    return "Idle";
+    return facts.RunVerdict.empty() ? "Idle" : facts.RunVerdict;
 }
 
 std::string ConnectionText(const StatusFacts& facts) {

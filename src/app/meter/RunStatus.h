@@ -10,6 +10,8 @@ struct StatusFacts {
     RunPhase Phase = RunPhase::Idle;
     double ElapsedSeconds = 0;
     int TailSecondsLeft = 0;
+    // The verdict on the run that ended last ("PASS — window index 62 %"); empty when not judged.
+    std::string RunVerdict;
 
     std::string PortName; // "COM1"
     std::string Device;   // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
@@ -27,7 +29,8 @@ struct StatusFacts {
 
 // The status line's texts, one per section.
 struct StatusTexts {
-    std::string State;      // "Idle", "Recording 01:23", "Meter finished — recording the last 12 s"
+    std::string State; // "Idle", "Recording 01:23", "Meter finished — recording the last 12 s", or when
+                       // idle after a judged run its verdict, "PASS — window index 62 %"
     std::string Connection; // "Connected: COM1 (/dev/ttyUSB0)", "Not connected: COM1 (...): <reason>"
     std::string CurveFile;  // "name.Ps", "unsaved recording" or nothing on an empty chart
     std::string Archive;    // "Archive: runs/....Ps", "Archive behind by 5 s: runs/....Ps", "Recovered ..."

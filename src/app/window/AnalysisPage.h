@@ -1,19 +1,24 @@
 #pragma once
 
 #include "analysis/CurveAnalysis.h"
+#include "analysis/ProcessWindow.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class SpecPanel;
 class SpinEdit;
 
 // The "Analysis" page: a table of the figures of each line (and of the reference run's
 // lines beside them), the difference of the peaks, the four thresholds as editors, the
-// switches of the chart's analysis marks and of the profile overlay, and the reference run's
-// buttons. It only shows and holds values; the window wires it to the chart.
+// switches of the chart's analysis marks and of the profile overlay, the reference run's
+// buttons, and the spec: its controls, a limits column beside the figures, each limited figure
+// coloured by its check and the verdict as a banner. It only shows and holds values; the window
+// wires it to the chart.
 class AnalysisPage : public QWidget {
     Q_OBJECT
 
@@ -32,11 +37,23 @@ public:
     QPushButton* btnReference = nullptr;
     QPushButton* btnClearReference = nullptr;
     QLabel* lblReference = nullptr;
+    SpecPanel* pnlSpec = nullptr;
+    // Green for pass, red for fail, amber for incomplete; hidden without a spec.
+    QLabel* lblVerdict = nullptr;
+
+    // The colours of the verdict's banner and of the checked figures' cells.
+    static QColor VerdictColor(Verdict verdict);
+    static QColor CheckColor(CheckState state);
 
     AnalysisThresholds Thresholds() const;
     void SetThresholds(const AnalysisThresholds& thresholds);
 
-    // Shows the figures of the current lines, and of the reference's when there is one.
+    // The spec's limits in its editor; the threshold editors whose value the spec sets are closed.
+    void ShowSpec(const ProcessSpec* spec);
+
+    // Shows the figures of the current lines, and of the reference's when there is one; with a
+    // judgement, the limits column, the checks' colours and the banner.
     void ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,
-                      const QString& referenceName = QString());
+                      const QString& referenceName = QString(), const ProcessJudgement* judgement = nullptr,
+                      const ProcessSpec* spec = nullptr);
 };

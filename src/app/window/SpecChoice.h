@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+class AnalysisView;
+class GridModel;
+class SpecPanel;
+
+// Which spec the analysis judges against: the files of the spec folder beside the settings file,
+// the one each profile row remembers (the settings file's "ProfileSpecs"), new specs copied from
+// the presets and the limits editor's saves. Failures raise the core's errors for the window's
+// error box.
+class SpecChoice {
+public:
+    SpecChoice(SpecPanel& panel, AnalysisView& analysis, const GridModel& grid, std::string settingsFile);
+
+    std::string Folder() const { return folder; }
+    // The grid's current row's spec, chosen in the panel and judged against.
+    void FollowRow();
+    // The panel's choice: remembered for the current row and judged against.
+    void ApplyChoice();
+    // Copies the preset of that file name into the folder and chooses the copy.
+    void NewFromPreset(const std::string& presetFile);
+    // Saves the editor's limits into the chosen spec's file and judges against them.
+    void SaveLimits();
+
+private:
+    void Choose(const std::string& file);
+    std::string ProfileName() const;
+
+    SpecPanel& panel;
+    AnalysisView& analysis;
+    const GridModel& grid;
+    const std::string settingsFile;
+    const std::string folder;
+};

@@ -1,0 +1,250 @@
+#include "app/support/AppTestSupport.h"
+
+#include "analysis/SpecPresets.h"
+#include "app/chart/ChartView.h"
+#include "app/chart/PeakWindowBand.h"
+#include "app/grid/GridView.h"
+#include "app/window/AnalysisPage.h"
+#include "app/window/AnalysisView.h"
+#include "app/window/Form1.h"
+#include "app/window/SpecPanel.h"
+#include "app/window/SpinEdit.h"
+#include "app/window/StatusLine.h"
+#include "curves/CurveFile.h"
+#include "support/MeterSim.h"
+
+#include <qwt_plot_zoneitem.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+const std::string Fixture = std::string(TEST_DATA_DIR) + "/ReflowTwoLines.Ps";
+
+// Against the fixture with liquidus 220: Line1's peak 260 in the middle of 240..280, its soak of
+// 3.125 s and rise of 16 fail; Line2's peak 240 at the bound (100 %), its null point a gap.
+const char LabSpec[] =
+    "; our lab's limits\r\n[Spec]\r\nName=Lab\r\nLiquidus=220\r\nPeakMin=240\r\nPeakMax=280\r\n"
+    "SoakMin=5\r\nRiseMax=10\r\n";
+
+class Form1SpecTest : public testing::Test {
+protected:
+    std::unique_ptr<TForm1> Start() {
+        auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+        ModalBoxAnswer portMessage(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
+        form->show();
+        return form;
+    }
+    void WriteSpec(const std::string& name, const std::string& text) {
+        QDir(QString::fromStdString(folder.Path())).mkpath(QStringLiteral("specs"));
+        folder.Write("specs/" + name, text);
+    }
+    static AnalysisPage& Page(TForm1& form) { return *Find<AnalysisPage>(form, "ts3"); }
+    static void Choose(TForm1& form, const char* file) {
+        QComboBox& chooser = *Page(form).pnlSpec->cmbSpec;
+        const int index = chooser.findText(QString::fromUtf8(file));
+        ASSERT_GE(index, 0) << file;
+        chooser.setCurrentIndex(index);
+    }
+    static QTableWidgetItem& Item(TForm1& form, int row, int col) {
+        QTableWidgetItem* item = Page(form).grdAnalysis->item(row, col);
+        EXPECT_NE(item, nullptr);
+        return *item;
+    }
+    static QColor BannerColor(TForm1& form) {
+        QLabel& banner = *Page(form).lblVerdict;
+        return banner.grab().toImage().pixelColor(1, 1);
+    }
+    static void SetLimit(TForm1& form, int row, int col, const char* text) {
+        Page(form).pnlSpec->grdLimits->item(row, col)->setText(QString::fromUtf8(text));
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(Form1SpecTest, TheBannerTheLimitsAndTheColoursShowTheVerdict) {
+    WriteSpec("lab.ini", LabSpec);
+    auto form = Start();
+    EXPECT_TRUE(Page(*form).lblVerdict->isHidden()) << "no spec chosen";
+    LoadCurveFile(Find<ChartView>(*form, "iPlot1")->Data(), Fixture);
+    EXPECT_EQ(Page(*form).grdAnalysis->columnCount(), 2);
+    Choose(*form, "lab.ini");
+
+    ASSERT_TRUE(form->Analysis().Judgement());
+    EXPECT_EQ(form->Analysis().Current().Thresholds.Liquidus, 220) << "the spec's liquidus";
+    EXPECT_FALSE(Page(*form).NumLiquidus->isEnabled());
+    EXPECT_TRUE(Page(*form).NumSoakLow->isEnabled()) << "the spec leaves the soak band to the page";
+
+    QLabel& banner = *Page(*form).lblVerdict;
+    EXPECT_FALSE(banner.isHidden());
+    EXPECT_EQ(banner.text(), QStringLiteral("FAIL — window index 100 % · Line2 has a gap"));
+    EXPECT_EQ(BannerColor(*form), AnalysisPage::VerdictColor(Verdict::Fail));
+
+    // The limits beside the figures, each limited figure in its check's colour.
+    EXPECT_EQ(Page(*form).grdAnalysis->horizontalHeaderItem(2)->text(), "Limits");
+    EXPECT_EQ(Item(*form, 0, 2).text(), "240 to 280");
+    EXPECT_EQ(Item(*form, 4, 2).text(), "at least 5");
+    EXPECT_EQ(Item(*form, 5, 2).text(), "at most 10");
+    EXPECT_EQ(Item(*form, 1, 2).text(), "") << "the time of the peak has no limit";
+    const struct {
+        int Row, Col;
+        CheckState State;
+    } cells[] = {{0, 0, CheckState::Pass}, {4, 0, CheckState::Fail}, {5, 0, CheckState::Fail},
+                 {0, 1, CheckState::Pass}, {4, 1, CheckState::Pass}, {5, 1, CheckState::Pass}};
+    for (const auto& cell : cells)
+        EXPECT_EQ(Item(*form, cell.Row, cell.Col).background().color(), AnalysisPage::CheckColor(cell.State))
+            << cell.Row << ", " << cell.Col;
+    EXPECT_EQ(Item(*form, 1, 0).background().style(), Qt::NoBrush) << "a figure without limits";
+
+    // Without a spec the page is as before.
+    Choose(*form, "(no spec)");
+    EXPECT_TRUE(banner.isHidden());
+    EXPECT_EQ(Page(*form).grdAnalysis->columnCount(), 2);
+    EXPECT_EQ(Item(*form, 0, 0).background().style(), Qt::NoBrush);
+    EXPECT_TRUE(Page(*form).NumLiquidus->isEnabled());
+}
+
+// The editor's limits go into the spec's file, its comments kept, and judge at once.
+TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
+    WriteSpec("lab.ini", LabSpec);
+    auto form = Start();
+    LoadCurveFile(Find<ChartView>(*form, "iPlot1")->Data(), Fixture);
+    Choose(*form, "lab.ini");
+    SetLimit(*form, 2, 0, "");   // soak: no Min
+    SetLimit(*form, 4, 1, "20"); // rise: Max 20
+    Page(*form).pnlSpec->btnSaveSpec->click();
+
+    EXPECT_EQ(Page(*form).lblVerdict->text(),
+              QStringLiteral("INCOMPLETE — window index 100 % · Line2 has a gap"));
+    EXPECT_EQ(BannerColor(*form), AnalysisPage::VerdictColor(Verdict::Incomplete));
+    const std::string saved = folder.Read("specs/lab.ini");
+    EXPECT_EQ(saved.rfind(
+                  "; our lab's limits\r\n[Spec]\r\nName=Lab\r\nLiquidus=220\r\nPeakMin=240\r\nPeakMax=280\r\n"
+                  "SoakMin=\r\nRiseMax=20\r\n",
+                  0),
+              0u)
+        << saved;
+
+    // A Min not below its Max is refused, and the file stays as it was.
+    SetLimit(*form, 0, 0, "300");
+    ModalBoxAnswer box;
+    Page(*form).pnlSpec->btnSaveSpec->click();
+    EXPECT_NE(box.Only().Text.indexOf(QStringLiteral("PeakMin 300 is not below PeakMax 280")), -1)
+        << box.Only().Text.toStdString();
+    EXPECT_EQ(folder.Read("specs/lab.ini"), saved);
+}
+
+TEST_F(Form1SpecTest, EachProfileRowRemembersItsSpec) {
+    WriteSpec("a.ini", "[Spec]\nName=A spec\nPeakMax=250\n");
+    WriteSpec("b.ini", "[Spec]\nName=B spec\nPeakMax=230\n");
+    auto form = Start();
+    const auto nameRows = [](TForm1& window) -> GridModel& {
+        GridModel& grid = Find<GridView>(window, "Grid")->Model();
+        grid.SetRowCount(3);
+        grid.SetCellFromText(0, 1, "Lead free");
+        grid.SetCellFromText(0, 2, "Leaded");
+        return grid;
+    };
+    GridModel& grid = nameRows(*form);
+    grid.SetCurrentCell(1, 1);
+    Choose(*form, "a.ini");
+    grid.SetCurrentCell(1, 2);
+    EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), "") << "the second row has no spec yet";
+    EXPECT_FALSE(form->Analysis().Spec());
+    Choose(*form, "b.ini");
+
+    grid.SetCurrentCell(1, 1);
+    EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), "a.ini");
+    ASSERT_TRUE(form->Analysis().Spec());
+    EXPECT_EQ(form->Analysis().Spec()->Name, "A spec");
+    grid.SetCurrentCell(2, 2);
+    EXPECT_EQ(form->Analysis().Spec()->Name, "B spec");
+    EXPECT_NE(folder.Read("thermograph.INI").find("[ProfileSpecs]\r\nLead free=a.ini\r\nLeaded=b.ini\r\n"),
+              std::string::npos)
+        << folder.Read("thermograph.INI");
+
+    // A new start finds the row's spec again.
+    form.reset();
+    form = Start();
+    nameRows(*form).SetCurrentCell(1, 2);
+    EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), "b.ini");
+}
+
+TEST_F(Form1SpecTest, NewFromCopiesAPresetAndChoosesIt) {
+    auto form = Start();
+    for (const char* expected : {"Sn63Pb37.ini", "Sn63Pb37 2.ini"}) {
+        ModalScript script({[](QWidget* modal) {
+            auto* dialog = qobject_cast<QInputDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setTextValue(QStringLiteral("Sn63Pb37.ini"));
+            dialog->accept();
+        }});
+        Page(*form).pnlSpec->btnNewSpec->click();
+        EXPECT_EQ(folder.Read(std::string("specs/") + expected), SpecPresets()[1].Text);
+        EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), expected);
+    }
+    ASSERT_TRUE(form->Analysis().Spec());
+    EXPECT_EQ(form->Analysis().Spec()->Name, "Sn63Pb37 standard");
+    EXPECT_EQ(Page(*form).pnlSpec->grdLimits->item(0, 1)->text(), "220") << "the preset's peak Max";
+}
+
+TEST_F(Form1SpecTest, ThePeakWindowIsABandOnTheChart) {
+    WriteSpec("lab.ini", LabSpec);
+    auto form = Start();
+    const PeakWindowBand& band = form->Analysis().PeakWindow();
+    EXPECT_FALSE(band.IsShown());
+    Choose(*form, "lab.ini");
+    EXPECT_FALSE(band.Item().isVisible()) << "until switched on";
+    Page(*form).pnlSpec->chkPeakWindow->setChecked(true);
+    EXPECT_TRUE(band.Item().isVisible());
+    EXPECT_EQ(band.Item().plot(), Find<ChartView>(*form, "iPlot1"));
+    EXPECT_EQ(band.Item().interval().minValue(), 240);
+    EXPECT_EQ(band.Item().interval().maxValue(), 280);
+    Choose(*form, "(no spec)");
+    EXPECT_FALSE(band.Item().isVisible()) << "no spec, no window";
+    Page(*form).pnlSpec->chkPeakWindow->setChecked(false);
+    Choose(*form, "lab.ini");
+    EXPECT_FALSE(band.Item().isVisible());
+}
+
+// When the run ends, the status line gives its verdict; a new run starts without one.
+TEST_F(Form1SpecTest, TheStatusLineGivesTheVerdictWhenTheRunEnds) {
+    WriteSpec("room.ini", "[Spec]\nName=Room\nPeakMin=0\nPeakMax=400\n");
+    MeterSim meter({"--speed", "30"});
+    auto form = ShowWindowWithCom1(folder, meter.Path());
+    ASSERT_TRUE(form->Session().Port.Connected);
+    // The test ticks by hand.
+    Find<QTimer>(*form, "tmrData")->setInterval(24 * 3600 * 1000);
+    Choose(*form, "room.ini");
+    QLabel& state = *Find<StatusLine>(*form, "stbStatus")->State;
+    for (int run = 0; run < 2; ++run) {
+        QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForMeter(*form));
+        for (int tick = 0; tick < 3; ++tick) {
+            form->tmrDataTimer();
+            ASSERT_TRUE(WaitForMeter(*form));
+        }
+        EXPECT_TRUE(state.text().startsWith(QStringLiteral("Recording"))) << state.text().toStdString();
+        QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForMeter(*form));
+        ASSERT_TRUE(WaitUntil([&] { return !state.text().startsWith(QStringLiteral("Recording")); }));
+        ASSERT_TRUE(form->Analysis().Judgement());
+        EXPECT_EQ(state.text().toStdString(), VerdictSummary(*form->Analysis().Judgement()));
+        EXPECT_EQ(state.text().left(4), "PASS");
+    }
+}
+
+} // namespace
