@@ -1,11 +1,11 @@
 #include "app/window/AnalysisPage.h"
 
 #include "analysis/AnalysisReport.h"
-#include "app/window/SpecPanel.h"
 #include "app/window/SpinEdit.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -14,13 +14,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr int RowHeight = 15;
 constexpr int LabelColumnWidth = 150;
-constexpr int FigureColumnWidth = 70;
+constexpr int FigureColumnWidth = 64;
 
 SpinEdit* MakeThresholdEditor(QWidget* parent, const char* name, int minimum, int maximum) {
     auto* editor = new SpinEdit(parent);
@@ -103,8 +104,11 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     lblVerdict = MakeLabel(this, QString());
     lblVerdict->setObjectName(QStringLiteral("lblVerdict"));
     lblVerdict->setVisible(false);
-    pnlSpec = new SpecPanel(this);
-    pnlSpec->setObjectName(QStringLiteral("pnlSpec"));
+    cmbSpec = new QComboBox(this);
+    cmbSpec->setObjectName(QStringLiteral("cmbSpec"));
+    btnNewSpec = MakeButton(this, "btnNewSpec", QStringLiteral("New from…"), "open");
+    btnEditSpec = MakeButton(this, "btnEditSpec", QStringLiteral("Limits…"), "detailview");
+    chkPeakWindow = MakeSwitch(this, "chkPeakWindow", QStringLiteral("Peak window"), false);
 
     // The thresholds along the top, the switches and the reference's buttons below, then the texts.
     auto* controls = new QGridLayout;
@@ -122,11 +126,15 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     controls->addWidget(chkPeaks, 1, 0, 1, 2);
     controls->addWidget(chkLiquidus, 1, 2, 1, 2);
     controls->addWidget(chkProfile, 1, 4, 1, 2);
+    controls->addWidget(chkPeakWindow, 1, 6, 1, 2);
     controls->addWidget(btnReference, 2, 0, 1, 2);
     controls->addWidget(btnClearReference, 2, 2, 1, 2);
     controls->addWidget(lblReference, 2, 4, 1, 4);
-    controls->addWidget(lblPeakDifference, 3, 0, 1, 8);
-    controls->addWidget(lblVerdict, 4, 0, 1, 8);
+    controls->addWidget(cmbSpec, 3, 0, 1, 2);
+    controls->addWidget(btnNewSpec, 3, 2, 1, 2);
+    controls->addWidget(btnEditSpec, 3, 4, 1, 2);
+    controls->addWidget(lblPeakDifference, 4, 0, 1, 4);
+    controls->addWidget(lblVerdict, 4, 4, 1, 4);
     controls->setRowStretch(5, 1);
     controls->setColumnStretch(8, 1);
 
@@ -135,7 +143,6 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     row->setSpacing(0);
     row->addWidget(grdAnalysis);
     row->addLayout(controls, 1);
-    row->addWidget(pnlSpec);
 
     // The soak band's ends never cross: each end's editor stops at the other end.
     connect(NumSoakLow, &SpinEdit::Changed, this,
@@ -143,6 +150,8 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     connect(NumSoakHigh, &SpinEdit::Changed, this,
             [this] { NumSoakLow->SetLimits(0, NumSoakHigh->ValueAsInt()); });
     SetThresholds({});
+    ShowSpecFiles({}, {});
+    ShowSpec(nullptr);
     ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);
 }
 
@@ -181,8 +190,23 @@ QColor AnalysisPage::CheckColor(CheckState state) {
     return QColor(255, 236, 179);
 }
 
+void AnalysisPage::ShowSpecFiles(const std::vector<std::string>& files, const std::string& chosen) {
+    const QSignalBlocker quiet(cmbSpec);
+    cmbSpec->clear();
+    cmbSpec->addItem(QStringLiteral("(no spec)"));
+    for (const std::string& file : files)
+        cmbSpec->addItem(QString::fromStdString(file));
+    const int index = chosen.empty() ? 0 : cmbSpec->findText(QString::fromStdString(chosen));
+    cmbSpec->setCurrentIndex(std::max(index, 0));
+}
+
+std::string AnalysisPage::ChosenSpecFile() const {
+    return cmbSpec->currentIndex() <= 0 ? std::string() : cmbSpec->currentText().toStdString();
+}
+
 void AnalysisPage::ShowSpec(const ProcessSpec* spec) {
-    pnlSpec->ShowLimits(spec);
+    btnEditSpec->setEnabled(spec != nullptr);
+    chkPeakWindow->setEnabled(spec != nullptr);
     const std::pair<SpinEdit*, std::optional<double>> editors[] = {
         {NumLiquidus, spec ? spec->Liquidus : std::nullopt},
         {NumSoakLow, spec ? spec->SoakLow : std::nullopt},

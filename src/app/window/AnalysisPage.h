@@ -7,10 +7,10 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class SpecPanel;
 class SpinEdit;
 
 // The "Analysis" page: a table of the figures of each line (and of the reference run's
@@ -37,7 +37,12 @@ public:
     QPushButton* btnReference = nullptr;
     QPushButton* btnClearReference = nullptr;
     QLabel* lblReference = nullptr;
-    SpecPanel* pnlSpec = nullptr;
+    // The spec: the chooser of the spec folder's files, "New from…" a preset, the limits editor
+    // and the switch of the peak window's band on the chart.
+    QComboBox* cmbSpec = nullptr;
+    QPushButton* btnNewSpec = nullptr;
+    QPushButton* btnEditSpec = nullptr;
+    QCheckBox* chkPeakWindow = nullptr;
     // Green for pass, red for fail, amber for incomplete; hidden without a spec.
     QLabel* lblVerdict = nullptr;
 
@@ -48,7 +53,13 @@ public:
     AnalysisThresholds Thresholds() const;
     void SetThresholds(const AnalysisThresholds& thresholds);
 
-    // The spec's limits in its editor; the threshold editors whose value the spec sets are closed.
+    // The chooser's entries: "(no spec)" and the files; chosen is selected (none when empty or not
+    // among them). Sends no change.
+    void ShowSpecFiles(const std::vector<std::string>& files, const std::string& chosen);
+    // The chosen file's name; empty for "(no spec)".
+    std::string ChosenSpecFile() const;
+    // The threshold editors whose value the spec sets are closed; without a spec, so are its editor
+    // and switch.
     void ShowSpec(const ProcessSpec* spec);
 
     // Shows the figures of the current lines, and of the reference's when there is one; with a

@@ -8,8 +8,6 @@
 #include "app/window/AnalysisPage.h"
 #include "profile/GridModel.h"
 
-#include "app/window/SpecPanel.h"
-
 #include <QCheckBox>
 
 namespace {
@@ -50,7 +48,7 @@ void AnalysisView::SetSpec(const std::optional<ProcessSpec>& newSpec) {
 }
 
 void AnalysisView::ApplyPeakWindowSwitch() {
-    peakWindow->SetVisible(page.pnlSpec->chkPeakWindow->isChecked());
+    peakWindow->SetVisible(page.chkPeakWindow->isChecked());
     chart.replot();
 }
 

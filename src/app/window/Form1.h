@@ -126,6 +126,8 @@ public:
     void btnReferenceClick();
     // Asks which preset to copy into the spec folder, and chooses the copy.
     void btnNewSpecClick();
+    // Opens the limits of the spec judged against for editing; a save replaces its file.
+    void btnEditSpecClick();
     AnalysisView& Analysis() { return *analysis; }
     SpecChoice& Specs() { return *specChoice; }
 

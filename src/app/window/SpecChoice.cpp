@@ -1,8 +1,8 @@
 #include "app/window/SpecChoice.h"
 
 #include "analysis/SpecLibrary.h"
+#include "app/window/AnalysisPage.h"
 #include "app/window/AnalysisView.h"
-#include "app/window/SpecPanel.h"
 #include "base/IniFile.h"
 #include "base/Utf8Path.h"
 #include "profile/GridModel.h"
@@ -17,9 +17,9 @@ std::string PathIn(const std::string& folder, const std::string& file) {
 
 } // namespace
 
-SpecChoice::SpecChoice(SpecPanel& panel, AnalysisView& analysis, const GridModel& grid,
+SpecChoice::SpecChoice(AnalysisPage& page, AnalysisView& analysis, const GridModel& grid,
                        std::string settingsFile)
-    : panel(panel), analysis(analysis), grid(grid), settingsFile(std::move(settingsFile)),
+    : page(page), analysis(analysis), grid(grid), settingsFile(std::move(settingsFile)),
       folder(SpecFolderOf(this->settingsFile)) {}
 
 std::string SpecChoice::ProfileName() const {
@@ -30,8 +30,8 @@ std::string SpecChoice::ProfileName() const {
 }
 
 void SpecChoice::Choose(const std::string& file) {
-    panel.ShowSpecFiles(SpecFileNames(folder), file);
-    const std::string chosen = panel.ChosenFile();
+    page.ShowSpecFiles(SpecFileNames(folder), file);
+    const std::string chosen = page.ChosenSpecFile();
     // The analysis goes on without a spec while the chosen file cannot be read; the error says why.
     analysis.SetSpec(std::nullopt);
     if (!chosen.empty())
@@ -43,7 +43,7 @@ void SpecChoice::FollowRow() {
 }
 
 void SpecChoice::ApplyChoice() {
-    const std::string chosen = panel.ChosenFile();
+    const std::string chosen = page.ChosenSpecFile();
     IniFile settings(settingsFile);
     SetProfileSpecFile(settings, ProfileName(), chosen);
     Choose(chosen);
@@ -52,18 +52,18 @@ void SpecChoice::ApplyChoice() {
 void SpecChoice::NewFromPreset(const std::string& presetFile) {
     for (const SpecPreset& preset : SpecPresets()) {
         if (preset.FileName == presetFile) {
-            panel.ShowSpecFiles(SpecFileNames(folder), CopyPreset(preset, folder));
+            page.ShowSpecFiles(SpecFileNames(folder), CopyPreset(preset, folder));
             ApplyChoice();
             return;
         }
     }
 }
 
-void SpecChoice::SaveLimits() {
-    const std::string chosen = panel.ChosenFile();
-    if (chosen.empty() || !analysis.Spec())
+void SpecChoice::SaveLimits(const ProcessSpec& edited) {
+    const std::string chosen = page.ChosenSpecFile();
+    if (chosen.empty())
         return;
     const std::string path = PathIn(folder, chosen);
-    WriteSpecFile(path, panel.EditedSpec(*analysis.Spec()));
+    WriteSpecFile(path, edited);
     analysis.SetSpec(ReadSpecFile(path));
 }

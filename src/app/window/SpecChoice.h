@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "analysis/SpecFile.h"
+
+class AnalysisPage;
 class AnalysisView;
 class GridModel;
-class SpecPanel;
 
 // Which spec the analysis judges against: the files of the spec folder beside the settings file,
 // the one each profile row remembers (the settings file's "ProfileSpecs"), new specs copied from
@@ -12,7 +14,7 @@ class SpecPanel;
 // error box.
 class SpecChoice {
 public:
-    SpecChoice(SpecPanel& panel, AnalysisView& analysis, const GridModel& grid, std::string settingsFile);
+    SpecChoice(AnalysisPage& page, AnalysisView& analysis, const GridModel& grid, std::string settingsFile);
 
     std::string Folder() const { return folder; }
     // The grid's current row's spec, chosen in the panel and judged against.
@@ -21,14 +23,15 @@ public:
     void ApplyChoice();
     // Copies the preset of that file name into the folder and chooses the copy.
     void NewFromPreset(const std::string& presetFile);
-    // Saves the editor's limits into the chosen spec's file and judges against them.
-    void SaveLimits();
+    // Saves the edited spec into the chosen spec's file (atomically, its comments kept) and judges
+    // against it.
+    void SaveLimits(const ProcessSpec& edited);
 
 private:
     void Choose(const std::string& file);
     std::string ProfileName() const;
 
-    SpecPanel& panel;
+    AnalysisPage& page;
     AnalysisView& analysis;
     const GridModel& grid;
     const std::string settingsFile;

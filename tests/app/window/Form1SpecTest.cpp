@@ -7,7 +7,7 @@
 #include "app/window/AnalysisPage.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/Form1.h"
-#include "app/window/SpecPanel.h"
+#include "app/window/SpecLimitsDialog.h"
 #include "app/window/SpinEdit.h"
 #include "app/window/StatusLine.h"
 #include "curves/CurveFile.h"
@@ -54,7 +54,7 @@ protected:
     }
     static AnalysisPage& Page(TForm1& form) { return *Find<AnalysisPage>(form, "ts3"); }
     static void Choose(TForm1& form, const char* file) {
-        QComboBox& chooser = *Page(form).pnlSpec->cmbSpec;
+        QComboBox& chooser = *Page(form).cmbSpec;
         const int index = chooser.findText(QString::fromUtf8(file));
         ASSERT_GE(index, 0) << file;
         chooser.setCurrentIndex(index);
@@ -68,8 +68,19 @@ protected:
         QLabel& banner = *Page(form).lblVerdict;
         return banner.grab().toImage().pixelColor(1, 1);
     }
-    static void SetLimit(TForm1& form, int row, int col, const char* text) {
-        Page(form).pnlSpec->grdLimits->item(row, col)->setText(QString::fromUtf8(text));
+    // A step of the limits editor: types the cells' texts ({row, col, text}) and saves.
+    struct CellText {
+        int Row, Col;
+        const char* Text;
+    };
+    static ModalScript::Step EditLimits(std::vector<CellText> cells) {
+        return [cells](QWidget* modal) {
+            auto* dialog = qobject_cast<SpecLimitsDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            for (const CellText& cell : cells)
+                dialog->grdLimits->item(cell.Row, cell.Col)->setText(QString::fromUtf8(cell.Text));
+            dialog->btnSaveSpec->click();
+        };
     }
 
     TempFolder folder;
@@ -123,9 +134,11 @@ TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
     auto form = Start();
     LoadCurveFile(Find<ChartView>(*form, "iPlot1")->Data(), Fixture);
     Choose(*form, "lab.ini");
-    SetLimit(*form, 2, 0, "");   // soak: no Min
-    SetLimit(*form, 4, 1, "20"); // rise: Max 20
-    Page(*form).pnlSpec->btnSaveSpec->click();
+    {
+        // Soak: no Min; rise: Max 20.
+        ModalScript script({EditLimits({{2, 0, ""}, {4, 1, "20"}})});
+        Page(*form).btnEditSpec->click();
+    }
 
     EXPECT_EQ(Page(*form).lblVerdict->text(),
               QStringLiteral("INCOMPLETE — window index 100 % · Line2 has a gap"));
@@ -138,12 +151,24 @@ TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
               0u)
         << saved;
 
-    // A Min not below its Max is refused, and the file stays as it was.
-    SetLimit(*form, 0, 0, "300");
-    ModalBoxAnswer box;
-    Page(*form).pnlSpec->btnSaveSpec->click();
-    EXPECT_NE(box.Only().Text.indexOf(QStringLiteral("PeakMin 300 is not below PeakMax 280")), -1)
-        << box.Only().Text.toStdString();
+    // A Min not below its Max is refused, the editor stays open, and the file stays as it was.
+    QString message;
+    {
+        ModalScript script({EditLimits({{0, 0, "300"}}),
+                            [&message](QWidget* modal) {
+                                auto* box = qobject_cast<QMessageBox*>(modal);
+                                ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+                                message = box->text();
+                                box->accept();
+                            },
+                            [](QWidget* modal) {
+                                ASSERT_NE(qobject_cast<SpecLimitsDialog*>(modal), nullptr) << "still open";
+                                static_cast<QDialog*>(modal)->reject();
+                            }});
+        Page(*form).btnEditSpec->click();
+    }
+    EXPECT_NE(message.indexOf(QStringLiteral("PeakMin 300 is not below PeakMax 280")), -1)
+        << message.toStdString();
     EXPECT_EQ(folder.Read("specs/lab.ini"), saved);
 }
 
@@ -162,12 +187,12 @@ TEST_F(Form1SpecTest, EachProfileRowRemembersItsSpec) {
     grid.SetCurrentCell(1, 1);
     Choose(*form, "a.ini");
     grid.SetCurrentCell(1, 2);
-    EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), "") << "the second row has no spec yet";
+    EXPECT_EQ(Page(*form).ChosenSpecFile(), "") << "the second row has no spec yet";
     EXPECT_FALSE(form->Analysis().Spec());
     Choose(*form, "b.ini");
 
     grid.SetCurrentCell(1, 1);
-    EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), "a.ini");
+    EXPECT_EQ(Page(*form).ChosenSpecFile(), "a.ini");
     ASSERT_TRUE(form->Analysis().Spec());
     EXPECT_EQ(form->Analysis().Spec()->Name, "A spec");
     grid.SetCurrentCell(2, 2);
@@ -180,7 +205,7 @@ TEST_F(Form1SpecTest, EachProfileRowRemembersItsSpec) {
     form.reset();
     form = Start();
     nameRows(*form).SetCurrentCell(1, 2);
-    EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), "b.ini");
+    EXPECT_EQ(Page(*form).ChosenSpecFile(), "b.ini");
 }
 
 TEST_F(Form1SpecTest, NewFromCopiesAPresetAndChoosesIt) {
@@ -192,13 +217,19 @@ TEST_F(Form1SpecTest, NewFromCopiesAPresetAndChoosesIt) {
             dialog->setTextValue(QStringLiteral("Sn63Pb37.ini"));
             dialog->accept();
         }});
-        Page(*form).pnlSpec->btnNewSpec->click();
+        Page(*form).btnNewSpec->click();
         EXPECT_EQ(folder.Read(std::string("specs/") + expected), SpecPresets()[1].Text);
-        EXPECT_EQ(Page(*form).pnlSpec->ChosenFile(), expected);
+        EXPECT_EQ(Page(*form).ChosenSpecFile(), expected);
     }
     ASSERT_TRUE(form->Analysis().Spec());
     EXPECT_EQ(form->Analysis().Spec()->Name, "Sn63Pb37 standard");
-    EXPECT_EQ(Page(*form).pnlSpec->grdLimits->item(0, 1)->text(), "220") << "the preset's peak Max";
+    ModalScript script({[](QWidget* modal) {
+        auto* dialog = qobject_cast<SpecLimitsDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->grdLimits->item(0, 1)->text(), "220") << "the preset's peak Max";
+        dialog->reject();
+    }});
+    Page(*form).btnEditSpec->click();
 }
 
 TEST_F(Form1SpecTest, ThePeakWindowIsABandOnTheChart) {
@@ -208,14 +239,14 @@ TEST_F(Form1SpecTest, ThePeakWindowIsABandOnTheChart) {
     EXPECT_FALSE(band.IsShown());
     Choose(*form, "lab.ini");
     EXPECT_FALSE(band.Item().isVisible()) << "until switched on";
-    Page(*form).pnlSpec->chkPeakWindow->setChecked(true);
+    Page(*form).chkPeakWindow->setChecked(true);
     EXPECT_TRUE(band.Item().isVisible());
     EXPECT_EQ(band.Item().plot(), Find<ChartView>(*form, "iPlot1"));
     EXPECT_EQ(band.Item().interval().minValue(), 240);
     EXPECT_EQ(band.Item().interval().maxValue(), 280);
     Choose(*form, "(no spec)");
     EXPECT_FALSE(band.Item().isVisible()) << "no spec, no window";
-    Page(*form).pnlSpec->chkPeakWindow->setChecked(false);
+    Page(*form).chkPeakWindow->setChecked(false);
     Choose(*form, "lab.ini");
     EXPECT_FALSE(band.Item().isVisible());
 }
