@@ -68,6 +68,19 @@ protected:
         QLabel& banner = *Page(form).lblVerdict;
         return banner.grab().toImage().pixelColor(1, 1);
     }
+    // Green, red or amber, as the eye tells them: by hue.
+    static bool LooksLike(const QColor& color, Verdict verdict) {
+        const int hue = color.hslHue();
+        switch (verdict) {
+        case Verdict::Pass:
+            return hue >= 90 && hue <= 150;
+        case Verdict::Fail:
+            return hue <= 10 || hue >= 350;
+        case Verdict::Incomplete:
+            break;
+        }
+        return hue >= 30 && hue <= 50;
+    }
     // A step of the limits editor: types the cells' texts ({row, col, text}) and saves.
     struct CellText {
         int Row, Col;
@@ -103,6 +116,7 @@ TEST_F(Form1SpecTest, TheBannerTheLimitsAndTheColoursShowTheVerdict) {
     EXPECT_FALSE(banner.isHidden());
     EXPECT_EQ(banner.text(), QStringLiteral("FAIL — window index 100 % · Line2 has a gap"));
     EXPECT_EQ(BannerColor(*form), AnalysisPage::VerdictColor(Verdict::Fail));
+    EXPECT_TRUE(LooksLike(BannerColor(*form), Verdict::Fail)) << BannerColor(*form).name().toStdString();
 
     // The limits beside the figures, each limited figure in its check's colour.
     EXPECT_EQ(Page(*form).grdAnalysis->horizontalHeaderItem(2)->text(), "Limits");
@@ -115,9 +129,12 @@ TEST_F(Form1SpecTest, TheBannerTheLimitsAndTheColoursShowTheVerdict) {
         CheckState State;
     } cells[] = {{0, 0, CheckState::Pass}, {4, 0, CheckState::Fail}, {5, 0, CheckState::Fail},
                  {0, 1, CheckState::Pass}, {4, 1, CheckState::Pass}, {5, 1, CheckState::Pass}};
-    for (const auto& cell : cells)
-        EXPECT_EQ(Item(*form, cell.Row, cell.Col).background().color(), AnalysisPage::CheckColor(cell.State))
+    for (const auto& cell : cells) {
+        const QColor color = Item(*form, cell.Row, cell.Col).background().color();
+        EXPECT_EQ(color, AnalysisPage::CheckColor(cell.State)) << cell.Row << ", " << cell.Col;
+        EXPECT_TRUE(LooksLike(color, cell.State == CheckState::Pass ? Verdict::Pass : Verdict::Fail))
             << cell.Row << ", " << cell.Col;
+    }
     EXPECT_EQ(Item(*form, 1, 0).background().style(), Qt::NoBrush) << "a figure without limits";
 
     // Without a spec the page is as before.
@@ -143,6 +160,8 @@ TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
     EXPECT_EQ(Page(*form).lblVerdict->text(),
               QStringLiteral("INCOMPLETE — window index 100 % · Line2 has a gap"));
     EXPECT_EQ(BannerColor(*form), AnalysisPage::VerdictColor(Verdict::Incomplete));
+    EXPECT_TRUE(LooksLike(BannerColor(*form), Verdict::Incomplete))
+        << BannerColor(*form).name().toStdString();
     const std::string saved = folder.Read("specs/lab.ini");
     EXPECT_EQ(saved.rfind(
                   "; our lab's limits\r\n[Spec]\r\nName=Lab\r\nLiquidus=220\r\nPeakMin=240\r\nPeakMax=280\r\n"
@@ -244,11 +263,11 @@ TEST_F(Form1SpecTest, ThePeakWindowIsABandOnTheChart) {
     EXPECT_EQ(band.Item().plot(), Find<ChartView>(*form, "iPlot1"));
     EXPECT_EQ(band.Item().interval().minValue(), 240);
     EXPECT_EQ(band.Item().interval().maxValue(), 280);
+    Page(*form).chkPeakWindow->setChecked(false);
+    EXPECT_FALSE(band.Item().isVisible()) << "switched off";
+    Page(*form).chkPeakWindow->setChecked(true);
     Choose(*form, "(no spec)");
     EXPECT_FALSE(band.Item().isVisible()) << "no spec, no window";
-    Page(*form).chkPeakWindow->setChecked(false);
-    Choose(*form, "lab.ini");
-    EXPECT_FALSE(band.Item().isVisible());
 }
 
 // When the run ends, the status line gives its verdict; a new run starts without one.
@@ -275,6 +294,7 @@ TEST_F(Form1SpecTest, TheStatusLineGivesTheVerdictWhenTheRunEnds) {
         ASSERT_TRUE(form->Analysis().Judgement());
         EXPECT_EQ(state.text().toStdString(), VerdictSummary(*form->Analysis().Judgement()));
         EXPECT_EQ(state.text().left(4), "PASS");
+        EXPECT_TRUE(LooksLike(BannerColor(*form), Verdict::Pass)) << BannerColor(*form).name().toStdString();
     }
 }
 
