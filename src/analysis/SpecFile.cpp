@@ -137,10 +137,6 @@ std::vector<std::string> KeyOrder() {
 
 } // namespace
 
-std::string SpecKeyStem(LimitedFigure figure) {
-    return Names[static_cast<int>(figure)].Stem;
-}
-
 std::string FigureJsonName(LimitedFigure figure) {
     return Names[static_cast<int>(figure)].Json;
 }

@@ -42,8 +42,6 @@ struct ProcessSpec {
     FigureLimits& LimitsOf(LimitedFigure figure) { return Limits[static_cast<int>(figure)]; }
 };
 
-// The figure's key stem in spec files ("Peak" for "PeakMin"/"PeakMax").
-std::string SpecKeyStem(LimitedFigure figure);
 // The figure's name in the analysis' JSON ("peak_c").
 std::string FigureJsonName(LimitedFigure figure);
 // The figure's value in a line's analysis; Fall is the signed max_fall (below 0 when falling).

@@ -32,10 +32,16 @@ std::string SpecChoice::ProfileName() const {
 void SpecChoice::Choose(const std::string& file) {
     page.ShowSpecFiles(SpecFileNames(folder), file);
     const std::string chosen = page.ChosenSpecFile();
-    // The analysis goes on without a spec while the chosen file cannot be read; the error says why.
-    analysis.SetSpec(std::nullopt);
-    if (!chosen.empty())
-        analysis.SetSpec(ReadSpecFile(PathIn(folder, chosen)));
+    std::optional<ProcessSpec> spec;
+    try {
+        if (!chosen.empty())
+            spec = ReadSpecFile(PathIn(folder, chosen));
+    } catch (const ESpecFileError&) {
+        // The analysis goes on without a spec while the chosen file cannot be read; the error says why.
+        analysis.SetSpec(std::nullopt);
+        throw;
+    }
+    analysis.SetSpec(spec);
 }
 
 void SpecChoice::FollowRow() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "analysis/SpecFile.h"
+
+#include <string>
 
 class AnalysisPage;
 class AnalysisView;
@@ -16,10 +16,9 @@ class SpecChoice {
 public:
     SpecChoice(AnalysisPage& page, AnalysisView& analysis, const GridModel& grid, std::string settingsFile);
 
-    std::string Folder() const { return folder; }
-    // The grid's current row's spec, chosen in the panel and judged against.
+    // The grid's current row's spec, chosen on the page and judged against.
     void FollowRow();
-    // The panel's choice: remembered for the current row and judged against.
+    // The page's choice: remembered for the current row and judged against.
     void ApplyChoice();
     // Copies the preset of that file name into the folder and chooses the copy.
     void NewFromPreset(const std::string& presetFile);

@@ -191,6 +191,21 @@ TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
     EXPECT_EQ(folder.Read("specs/lab.ini"), saved);
 }
 
+// A spec file that does not read is named in the error box, and nothing is judged against it.
+TEST_F(Form1SpecTest, ASpecThatDoesNotReadIsShownAndNotUsed) {
+    WriteSpec("lab.ini", LabSpec);
+    WriteSpec("bad.ini", "[Spec]\nPeakMin=hot\n");
+    auto form = Start();
+    Choose(*form, "lab.ini");
+    ASSERT_TRUE(form->Analysis().Spec());
+    ModalBoxAnswer box;
+    Choose(*form, "bad.ini");
+    EXPECT_EQ(box.Only().Text.toStdString(),
+              folder.File("specs/bad.ini") + ", line 2: PeakMin 'hot' is not a number");
+    EXPECT_FALSE(form->Analysis().Spec());
+    EXPECT_TRUE(Page(*form).lblVerdict->isHidden());
+}
+
 TEST_F(Form1SpecTest, EachProfileRowRemembersItsSpec) {
     WriteSpec("a.ini", "[Spec]\nName=A spec\nPeakMax=250\n");
     WriteSpec("b.ini", "[Spec]\nName=B spec\nPeakMax=230\n");
