@@ -1,9 +1,15 @@
 // Reflow analysis speed: a recording analysed tick by tick (each tick takes in only its own
 // points, so the time per point stays flat as the recording grows) against the whole-file
-// analysis of a loaded curve, at 10^4 to 10^6 points a line.
+// analysis of a loaded curve, at 10^4 to 10^6 points a line; and the verdict against a spec
+// judged after every tick, which must add a constant per tick.
 #include "analysis/CurveAnalysis.h"
+#include "analysis/ProcessWindow.h"
+#include "analysis/SpecFile.h"
+#include "analysis/SpecPresets.h"
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
+
+#include "support/RatioReport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +32,8 @@ void FillRecording(ChartData& chart, int seconds) {
 
 // Every tick adds a point to each line and updates the analysis, as the window does; with
 // failed polls, every point is made null right after it was added (the analysis sees it both ways).
-void RecordTickByTick(benchmark::State& state, bool failedPolls) {
+// With a spec, the verdict is judged after every tick as well.
+void RecordTickByTick(benchmark::State& state, bool failedPolls, const ProcessSpec* spec = nullptr) {
     const int seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -45,7 +52,10 @@ void RecordTickByTick(benchmark::State& state, bool failedPolls) {
                     analyzer.Update(chart);
                 }
             }
-            benchmark::DoNotOptimize(analyzer.Result());
+            if (spec != nullptr)
+                benchmark::DoNotOptimize(JudgeProcess(analyzer.Result(), *spec));
+            else
+                benchmark::DoNotOptimize(analyzer.Result());
         }
     }
     state.SetItemsProcessed(state.iterations() * seconds * ChartData::ChannelCount);
@@ -66,6 +76,19 @@ BENCHMARK(BM_AnalysisTickByTickFailedPolls)
     ->RangeMultiplier(10)
     ->Range(10'000, 1'000'000)
     ->Unit(benchmark::kMillisecond);
+
+void BM_VerdictTickByTick(benchmark::State& state) {
+    const ProcessSpec spec = ParseSpecText(SpecPresets().front().Text, SpecPresets().front().FileName);
+    RecordTickByTick(state, false, &spec);
+}
+BENCHMARK(BM_VerdictTickByTick)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
+
+// Constant work per tick: a hundred times the ticks take at most 1.3 times a hundred times as long,
+// and judging costs no more than the analysis itself.
+const RatioGoal verdictGrowth("verdict tick by tick, 10^6 / 10^4 points", {"BM_VerdictTickByTick/1000000"},
+                              {"BM_VerdictTickByTick/10000"}, 130);
+const RatioGoal verdictCost("verdict tick by tick / analysis alone, 10^6 points",
+                            {"BM_VerdictTickByTick/1000000"}, {"BM_AnalysisTickByTick/1000000"}, 2);
 
 // A loaded file is analysed once, after loading.
 void BM_AnalysisOfLoadedFile(benchmark::State& state) {

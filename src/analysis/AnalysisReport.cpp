@@ -66,7 +66,53 @@ std::string Padded(const std::string& text, std::size_t width) {
     return text + std::string(width - std::min(width, Columns(text)), ' ');
 }
 
+std::string JsonVerdict(const LineJudgement& line) {
+    return line.Judged ? JsonString(VerdictName(line.LineVerdict)) : "null";
+}
+
+// The judgement's keys of a line's record, each with its leading comma.
+std::string LineJudgementJson(const LineJudgement& line) {
+    std::string checks;
+    for (const FigureCheck& check : line.Checks)
+        checks += (checks.empty() ? "" : ",") + JsonString(FigureJsonName(check.Figure)) + ":" +
+                  JsonString(CheckStateName(check.State));
+    return ",\"verdict\":" + JsonVerdict(line) + ",\"window_index\":" + JsonNumber(line.WindowIndex) +
+           ",\"gapped\":" + (line.Gapped ? "true" : "false") + ",\"checks\":{" + checks + "}";
+}
+
+std::string JudgementText(const ProcessJudgement& judgement) {
+    std::string text = "Spec: " + judgement.SpecName + "\n";
+    for (const LineJudgement& line : judgement.Lines) {
+        if (!line.Judged) {
+            text += line.Name + ": no points\n";
+            continue;
+        }
+        text += line.Name + ": " + VerdictName(line.LineVerdict) + ", " + WindowIndexText(line.WindowIndex);
+        if (line.Gapped)
+            text += ", gapped";
+        if (const std::string failing = FailingFigures(line); !failing.empty())
+            text += ", failing: " + failing;
+        text += "\n";
+        for (const FigureCheck& check : line.Checks)
+            text += "  " + FigureJsonName(check.Figure) + ": " + CheckStateName(check.State) + "\n";
+    }
+    if (judgement.PeakDifference)
+        text += "Peak difference: " + CheckStateName(*judgement.PeakDifference) + "\n";
+    return text + "Verdict: " + VerdictSummary(judgement) + "\n";
+}
+
 } // namespace
+
+std::string LimitsText(const FigureLimits& limits) {
+    const auto number = [](double value) { return JsonNumber(value); };
+    if (limits.Min && limits.Max)
+        return number(*limits.Min) + " to " + number(*limits.Max);
+    if (limits.Max)
+        return "at most " + number(*limits.Max);
+    if (limits.Min)
+        return "at least " + number(*limits.Min);
+    return {};
+}
 
 std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis) {
     using Figure = std::optional<double> LineAnalysis::*;
@@ -74,19 +120,20 @@ std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis) {
         const char* Label;
         Figure Field;
         int Decimals;
+        std::optional<LimitedFigure> Limited;
     };
     static const RowKind kinds[] = {
-        {"Peak (℃)", &LineAnalysis::Peak, 1},
-        {"Time of peak (s)", &LineAnalysis::PeakTime, 1},
-        {"Time to peak (s)", &LineAnalysis::TimeToPeak, 1},
-        {"Time above liquidus (s)", &LineAnalysis::TimeAboveLiquidus, 1},
-        {"Soak time (s)", &LineAnalysis::SoakTime, 1},
-        {"Max rise (℃/s)", &LineAnalysis::MaxRise, 2},
-        {"Max fall (℃/s)", &LineAnalysis::MaxFall, 2},
+        {"Peak (℃)", &LineAnalysis::Peak, 1, LimitedFigure::Peak},
+        {"Time of peak (s)", &LineAnalysis::PeakTime, 1, std::nullopt},
+        {"Time to peak (s)", &LineAnalysis::TimeToPeak, 1, LimitedFigure::TimeToPeak},
+        {"Time above liquidus (s)", &LineAnalysis::TimeAboveLiquidus, 1, LimitedFigure::TimeAboveLiquidus},
+        {"Soak time (s)", &LineAnalysis::SoakTime, 1, LimitedFigure::Soak},
+        {"Max rise (℃/s)", &LineAnalysis::MaxRise, 2, LimitedFigure::Rise},
+        {"Max fall (℃/s)", &LineAnalysis::MaxFall, 2, LimitedFigure::Fall},
     };
     std::vector<AnalysisRow> rows;
     for (const RowKind& kind : kinds) {
-        AnalysisRow row{kind.Label, {}};
+        AnalysisRow row{kind.Label, {}, kind.Limited};
         for (const auto& line : analysis.Lines)
             row.Cells.push_back(Cell(line.Figures.*kind.Field, kind.Decimals));
         rows.push_back(row);
@@ -104,7 +151,7 @@ std::string ThresholdsText(const AnalysisThresholds& thresholds) {
            number(thresholds.SoakHigh) + " ℃, slope window " + number(thresholds.SlopeWindow) + " s";
 }
 
-std::string FormatAnalysisText(const CurveAnalysis& analysis) {
+std::string FormatAnalysisText(const CurveAnalysis& analysis, const ProcessJudgement* judgement) {
     std::vector<AnalysisRow> rows = AnalysisTableRows(analysis);
     AnalysisRow points{"Points", {}};
     for (const auto& line : analysis.Lines)
@@ -130,20 +177,25 @@ std::string FormatAnalysisText(const CurveAnalysis& analysis) {
         text += line + "\n";
     }
     const AnalysisRow difference = PeakDifferenceRow(analysis);
-    return text + difference.Label + ": " + difference.Cells[0] + "\n";
+    text += difference.Label + ": " + difference.Cells[0] + "\n";
+    return judgement != nullptr ? text + JudgementText(*judgement) : text;
 }
 
-std::string FormatAnalysisJson(const CurveAnalysis& analysis) {
+std::string FormatAnalysisJson(const CurveAnalysis& analysis, const ProcessJudgement* judgement) {
     const AnalysisThresholds& limits = analysis.Thresholds;
-    std::string json = "{\"liquidus_c\":" + JsonNumber(limits.Liquidus) +
-                       ",\"soak_low_c\":" + JsonNumber(limits.SoakLow) +
-                       ",\"soak_high_c\":" + JsonNumber(limits.SoakHigh) +
-                       ",\"slope_window_s\":" + JsonNumber(limits.SlopeWindow) + ",\"lines\":[";
-    bool first = true;
-    for (const auto& line : analysis.Lines) {
+    std::string json = "{";
+    if (judgement != nullptr)
+        json += "\"spec\":" + JsonString(judgement->SpecName) +
+                ",\"verdict\":" + JsonString(VerdictName(judgement->Overall)) +
+                ",\"window_index\":" + JsonNumber(judgement->WindowIndex) + ",";
+    json += "\"liquidus_c\":" + JsonNumber(limits.Liquidus) +
+            ",\"soak_low_c\":" + JsonNumber(limits.SoakLow) +
+            ",\"soak_high_c\":" + JsonNumber(limits.SoakHigh) +
+            ",\"slope_window_s\":" + JsonNumber(limits.SlopeWindow) + ",\"lines\":[";
+    for (std::size_t index = 0; index < analysis.Lines.size(); ++index) {
+        const auto& line = analysis.Lines[index];
         const LineAnalysis& figures = line.Figures;
-        json += first ? "" : ",";
-        first = false;
+        json += index > 0 ? "," : "";
         json += "{\"name\":" + JsonString(line.Name) + ",\"points\":" + std::to_string(figures.Points) +
                 ",\"peak_c\":" + JsonNumber(figures.Peak) +
                 ",\"peak_time_s\":" + JsonNumber(figures.PeakTime) +
@@ -151,7 +203,10 @@ std::string FormatAnalysisJson(const CurveAnalysis& analysis) {
                 ",\"time_above_liquidus_s\":" + JsonNumber(figures.TimeAboveLiquidus) +
                 ",\"soak_s\":" + JsonNumber(figures.SoakTime) +
                 ",\"max_rise_c_per_s\":" + JsonNumber(figures.MaxRise) +
-                ",\"max_fall_c_per_s\":" + JsonNumber(figures.MaxFall) + "}";
+                ",\"max_fall_c_per_s\":" + JsonNumber(figures.MaxFall);
+        if (judgement != nullptr)
+            json += LineJudgementJson(judgement->Lines[index]);
+        json += "}";
     }
     return json + "],\"peak_difference_c\":" + JsonNumber(analysis.PeakDifference) + "}\n";
 }

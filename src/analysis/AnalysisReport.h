@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CurveAnalysis.h"
+#include "analysis/ProcessWindow.h"
 
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 struct AnalysisRow {
     std::string Label;
     std::vector<std::string> Cells;
+    // The figure a spec can limit, for the rows that show one.
+    std::optional<LimitedFigure> Figure = std::nullopt;
 };
 
 // The text of an empty figure in tables.
@@ -22,7 +25,15 @@ AnalysisRow PeakDifferenceRow(const CurveAnalysis& analysis);
 // The thresholds in one line, for a report's heading.
 std::string ThresholdsText(const AnalysisThresholds& thresholds);
 
-// Plain text: the thresholds, the table with a points row, and the peak difference.
-std::string FormatAnalysisText(const CurveAnalysis& analysis);
+// A figure's limits as the table and the report show them: "235 to 250", "at most 3",
+// "at least -6", or empty without a limit.
+std::string LimitsText(const FigureLimits& limits);
+
+// Plain text: the thresholds, the table with a points row, and the peak difference; with a
+// judgement, then the spec's name, each line's verdict, window index, gap and checks with the
+// failing figures named, the peak difference's check and the overall verdict.
+std::string FormatAnalysisText(const CurveAnalysis& analysis, const ProcessJudgement* judgement = nullptr);
 // One JSON object: the thresholds, a record per line and the peak difference; empty figures as null.
-std::string FormatAnalysisJson(const CurveAnalysis& analysis);
+// With a judgement, "spec", "verdict" and "window_index" at the top, and "verdict", "window_index",
+// "gapped" and "checks" in each line's record (a line without points has a null verdict).
+std::string FormatAnalysisJson(const CurveAnalysis& analysis, const ProcessJudgement* judgement = nullptr);

@@ -2,6 +2,8 @@
 
 #include "analysis/AnalysisReport.h"
 #include "analysis/AnalysisSettings.h"
+#include "analysis/ProcessWindow.h"
+#include "analysis/SpecFile.h"
 #include "base/Exception.h"
 #include "base/IniFile.h"
 #include "curves/ChartData.h"
@@ -14,13 +16,21 @@
 
 namespace {
 
-const char Usage[] = "usage: thermograph --analyze FILE.Ps [--json] [--liquidus C] [--soak-low C] "
-                     "[--soak-high C] [--slope-window S]\n";
+const char Usage[] =
+    "usage: thermograph --analyze FILE.Ps [--json] [--spec SPECFILE [--check]] [--liquidus C] "
+    "[--soak-low C] [--soak-high C] [--slope-window S]\n";
+
+// The exit statuses of "--check".
+constexpr int FailStatus = 3;
+constexpr int IncompleteStatus = 4;
 
 struct AnalyzeOptions {
     std::string File;
     bool Json = false;
-    AnalysisThresholds Thresholds;
+    std::optional<std::string> Spec;
+    bool Check = false;
+    // The thresholds given on the line, which win over the spec's and the settings file's.
+    std::vector<std::pair<double AnalysisThresholds::*, double>> Thresholds;
 };
 
 class UsageError : public Exception {
@@ -38,9 +48,8 @@ double ThresholdValue(const std::string& option, const std::string& text) {
     return value;
 }
 
-AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments, const AnalysisThresholds& stored) {
+AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments) {
     AnalyzeOptions options;
-    options.Thresholds = stored;
     const std::pair<const char*, double AnalysisThresholds::*> thresholdOptions[] = {
         {"--liquidus", &AnalysisThresholds::Liquidus},
         {"--soak-low", &AnalysisThresholds::SoakLow},
@@ -64,6 +73,12 @@ AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments, const Ana
         };
         if (name == "--json" && !value) {
             options.Json = true;
+        } else if (name == "--check" && !value) {
+            options.Check = true;
+        } else if (name == "--spec") {
+            if (options.Spec)
+                throw UsageError("only one spec can be given");
+            options.Spec = takeValue();
         } else if (name == "--analyze") {
             if (haveFile)
                 throw UsageError("only one file can be analysed");
@@ -73,7 +88,7 @@ AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments, const Ana
             bool known = false;
             for (const auto& [optionName, field] : thresholdOptions) {
                 if (name == optionName) {
-                    options.Thresholds.*field = ThresholdValue(name, takeValue());
+                    options.Thresholds.emplace_back(field, ThresholdValue(name, takeValue()));
                     known = true;
                 }
             }
@@ -83,11 +98,31 @@ AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments, const Ana
     }
     if (!haveFile)
         throw UsageError("--analyze needs a file");
-    if (options.Thresholds.SlopeWindow <= 0)
-        throw UsageError("the slope window must be above 0 seconds");
-    if (options.Thresholds.SoakLow > options.Thresholds.SoakHigh)
-        throw UsageError("the soak band's low end must not be above its high end");
+    if (options.Check && !options.Spec)
+        throw UsageError("--check needs --spec");
     return options;
+}
+
+AnalysisThresholds ThresholdsToUse(AnalysisThresholds thresholds, const AnalyzeOptions& options) {
+    for (const auto& [field, value] : options.Thresholds)
+        thresholds.*field = value;
+    if (thresholds.SlopeWindow <= 0)
+        throw UsageError("the slope window must be above 0 seconds");
+    if (thresholds.SoakLow > thresholds.SoakHigh)
+        throw UsageError("the soak band's low end must not be above its high end");
+    return thresholds;
+}
+
+int CheckStatus(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Pass:
+        return 0;
+    case Verdict::Fail:
+        return FailStatus;
+    case Verdict::Incomplete:
+        break;
+    }
+    return IncompleteStatus;
 }
 
 } // namespace
@@ -107,21 +142,32 @@ std::string AnalyzeUsage() {
 int RunAnalyzeCommand(const std::vector<std::string>& arguments, const std::string& settingsFile,
                       std::ostream& out, std::ostream& err) {
     AnalyzeOptions options;
+    std::optional<ProcessSpec> spec;
+    AnalysisThresholds thresholds;
+    ChartData chart;
     try {
-        options = ParseOptions(arguments, ReadAnalysisThresholds(IniFile(settingsFile)));
+        options = ParseOptions(arguments);
+        thresholds = ReadAnalysisThresholds(IniFile(settingsFile));
+        if (options.Spec) {
+            spec = ReadSpecFile(*options.Spec);
+            thresholds = ApplySpecThresholds(thresholds, *spec);
+        }
+        thresholds = ThresholdsToUse(thresholds, options);
+        LoadCurveFileAsOpen(chart, options.File);
     } catch (const UsageError& error) {
         err << "thermograph: " << error.Message() << "\n" << Usage;
         return 2;
-    }
-    ChartData chart;
-    try {
-        LoadCurveFileAsOpen(chart, options.File);
     } catch (const Exception& error) {
         err << error.Message() << "\n";
         return 1;
     }
-    const CurveAnalysis analysis = AnalyzeChart(chart, options.Thresholds);
-    out << (options.Json ? FormatAnalysisJson(analysis) : FormatAnalysisText(analysis));
+    const CurveAnalysis analysis = AnalyzeChart(chart, thresholds);
+    const std::optional<ProcessJudgement> judgement =
+        spec ? std::optional<ProcessJudgement>(JudgeProcess(analysis, *spec)) : std::nullopt;
+    const ProcessJudgement* judged = judgement ? &*judgement : nullptr;
+    out << (options.Json ? FormatAnalysisJson(analysis, judged) : FormatAnalysisText(analysis, judged));
     out.flush();
-    return out ? 0 : 1;
+    if (!out)
+        return 1;
+    return options.Check ? CheckStatus(judgement->Overall) : 0;
 }

@@ -34,7 +34,8 @@ struct Sample {
     double Y;
 };
 
-// The line's runs of consecutive usable points, with the rules AnalyzeLine states.
+// The line's runs of consecutive usable points, with the rules AnalyzeLine states. More than
+// one run means the line has a gap.
 std::vector<std::vector<Sample>> SplitIntoRuns(const ChartPointStore& points) {
     std::vector<std::vector<Sample>> runs(1);
     bool anyTime = false;
@@ -121,6 +122,7 @@ LineAnalysis AnalyzeLine(const ChartPointStore& points, const AnalysisThresholds
 
     for (const auto& run : runs)
         FindSlopes(run, thresholds.SlopeWindow, result.MaxRise, result.MaxFall);
+    result.Gapped = std::count_if(runs.begin(), runs.end(), [](const auto& run) { return !run.empty(); }) > 1;
     return result;
 }
 
@@ -146,8 +148,10 @@ void LineAnalyzer::Add(const ChartPoint& point) {
     const double t = AnalysisSeconds(point.X);
     if (point.Null || !std::isfinite(point.Y) || !std::isfinite(t) || (points > 0 && t < latestTime)) {
         EndRun();
+        gapPending = points > 0;
         return;
     }
+    gapped = gapped || gapPending;
     const Sample sample{t, point.Y};
     if (points == 0)
         firstTime = t;
@@ -175,6 +179,7 @@ void LineAnalyzer::Add(const ChartPoint& point) {
 LineAnalysis LineAnalyzer::Result() const {
     LineAnalysis result;
     result.Points = points;
+    result.Gapped = gapped;
     if (points == 0)
         return result;
     result.Peak = peak;

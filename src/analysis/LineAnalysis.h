@@ -26,6 +26,9 @@ struct AnalysisThresholds {
 // degrees per second.
 struct LineAnalysis {
     int Points = 0; // the points analysed (null points are not counted)
+    // A point left out (null, no finite temperature, or back in time) lies between the first and
+    // the last point analysed: the figures may miss what happened in the gap.
+    bool Gapped = false;
     std::optional<double> Peak;
     std::optional<double> PeakTime;
     std::optional<double> TimeToPeak;
@@ -69,6 +72,8 @@ private:
     double firstTime = 0;
     double latestTime = 0;
     bool inRun = false;
+    bool gapPending = false; // a point was left out after the first one analysed
+    bool gapped = false;
     Sample previous{};
     double timeAbove = 0;
     double soak = 0;

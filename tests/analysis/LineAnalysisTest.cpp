@@ -161,6 +161,7 @@ void ExpectSameAnalysis(const CurveAnalysis& incremental, const CurveAnalysis& w
         const LineAnalysis& b = whole.Lines[line].Figures;
         ExpectFigures(a, {b.Points, b.Peak, b.PeakTime, b.TimeToPeak, b.TimeAboveLiquidus, b.SoakTime,
                           b.MaxRise, b.MaxFall});
+        EXPECT_EQ(a.Gapped, b.Gapped);
     }
     ASSERT_EQ(incremental.PeakDifference.has_value(), whole.PeakDifference.has_value());
 }

@@ -2,6 +2,8 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "analysis/CurveAnalysis.h"
+#include "analysis/ProcessWindow.h"
+#include "analysis/SpecFile.h"
 #include "app/window/AppFiles.h"
 
 #include "app/chart/ChartPictures.h"
@@ -15,6 +17,7 @@
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
+#include "report/SpecReportTable.h"
 
 #include <QApplication>
 #include <QSize>
@@ -53,13 +56,14 @@ constexpr double StartUpTimeSpan = 361 / SecondsPerDay;
 const char Usage[] = "usage: thermograph --export-csv IN.Ps OUT.csv\n"
                      "       thermograph --export-png IN.Ps OUT.png [--size WIDTHxHEIGHT]\n"
                      "       thermograph --export-svg IN.Ps OUT.svg [--size WIDTHxHEIGHT]\n"
-                     "       thermograph --report IN.Ps OUT.pdf\n";
+                     "       thermograph --report IN.Ps OUT.pdf [--spec SPECFILE]\n";
 
 struct Request {
     Mode mode = Mode::Csv;
     std::string in;
     std::string out;
-    QSize size; // empty: the default
+    QSize size;       // empty: the default
+    std::string spec; // the report's spec file; empty for none
 };
 
 int UsageError(const std::string& problem) {
@@ -105,6 +109,12 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& arguments, M
                                std::to_string(LargestSide));
                 return std::nullopt;
             }
+        } else if (mode == Mode::Report && arguments[i] == "--spec") {
+            if (i + 1 == arguments.size() || !request.spec.empty()) {
+                status = UsageError("--spec needs one spec file");
+                return std::nullopt;
+            }
+            request.spec = arguments[++i];
         } else {
             files.push_back(arguments[i]);
         }
@@ -152,10 +162,18 @@ int ExportCsv(const Request& request) {
     return Succeeded([&] { SaveCsvFile(chart, request.out); }) ? 0 : ExitFailed;
 }
 
-// The file's analysis with the thresholds of the settings file, as the window shows it.
-CurveAnalysis ReportAnalysis(const ChartData& chart) {
+// The report on the file: its analysis with the thresholds of the settings file (or the spec's), as
+// the window shows it, and with a spec its verdict.
+RunReport FileReport(const ChartData& chart, const Request& request) {
     const IniFile settings(AppFiles::ForThisExecutable().SettingsFile);
-    return AnalyzeChart(chart, ReadAnalysisThresholds(settings));
+    if (request.spec.empty())
+        return RunReportOf(request.in, AnalyzeChart(chart, ReadAnalysisThresholds(settings)), nullptr, -1);
+    const ProcessSpec spec = ReadSpecFile(request.spec);
+    const CurveAnalysis analysis =
+        AnalyzeChart(chart, ApplySpecThresholds(ReadAnalysisThresholds(settings), spec));
+    RunReport report = RunReportOf(request.in, analysis, nullptr, -1);
+    AddSpecTable(report, spec, JudgeProcess(analysis, spec));
+    return report;
 }
 
 // The picture or the report of the chart.
@@ -165,8 +183,7 @@ void SaveRendered(ChartView& chart, const Request& request) {
     else if (request.mode == Mode::Svg)
         SaveChartSvg(chart, request.out, request.size);
     else
-        SaveRunReportPdf(chart, RunReportOf(request.in, ReportAnalysis(chart.Data()), nullptr, -1),
-                         request.out);
+        SaveRunReportPdf(chart, FileReport(chart.Data(), request), request.out);
 }
 
 // Qt's own notes (a missing runtime folder, fonts) are no output of a command-line run.

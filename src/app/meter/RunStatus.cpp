@@ -15,7 +15,9 @@ std::string StateText(const StatusFacts& facts) {
     case RunPhase::Idle:
         break;
     }
-    return facts.TransferDone.empty() ? "Idle" : facts.TransferDone;
+    if (!facts.TransferDone.empty())
+        return facts.TransferDone;
+    return facts.RunVerdict.empty() ? "Idle" : facts.RunVerdict;
 }
 
 std::string ConnectionText(const StatusFacts& facts) {

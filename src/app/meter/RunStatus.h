@@ -12,6 +12,8 @@ struct StatusFacts {
     int TailSecondsLeft = 0;
     // What the last profile transfer did; shown in place of "Idle".
     std::string TransferDone;
+    // The verdict on the run that ended last ("PASS — window index 62 %"); empty when not judged.
+    std::string RunVerdict;
 
     std::string PortName; // "COM1"
     std::string Device;   // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
@@ -30,7 +32,8 @@ struct StatusFacts {
 // The status line's texts, one per section.
 struct StatusTexts {
     // "Idle", "Recording 01:23", "Meter finished — recording the last 12 s", or while idle what the
-    // last transfer did: "Read the meter's profile into row 5"
+    // last transfer did ("Read the meter's profile into row 5") or the verdict on the run that
+    // ended last ("PASS — window index 62 %")
     std::string State;
     std::string Connection; // "Connected: COM1 (/dev/ttyUSB0)", "Not connected: COM1 (...): <reason>"
     std::string CurveFile;  // "name.Ps", "unsaved recording" or nothing on an empty chart

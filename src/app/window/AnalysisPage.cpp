@@ -5,6 +5,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -13,11 +14,14 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int RowHeight = 15;
 constexpr int LabelColumnWidth = 150;
-constexpr int FigureColumnWidth = 70;
+constexpr int FigureColumnWidth = 64;
 
 SpinEdit* MakeThresholdEditor(QWidget* parent, const char* name, int minimum, int maximum) {
     auto* editor = new SpinEdit(parent);
@@ -49,6 +53,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
 }
 
+// A checked figure's cell in its check's colour; the others plain. line is -1 off the current lines.
+QBrush CellBrush(const ProcessJudgement* judgement, const std::optional<LimitedFigure>& figure, int line) {
+    if (judgement == nullptr || !figure || line < 0 || line >= static_cast<int>(judgement->Lines.size()))
+        return QBrush();
+    for (const FigureCheck& check : judgement->Lines[static_cast<std::size_t>(line)].Checks) {
+        if (check.Figure == *figure)
+            return QBrush(AnalysisPage::CheckColor(check.State));
+    }
+    return QBrush();
+}
+
 } // namespace
 
 AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
@@ -70,8 +85,8 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     grdAnalysis->horizontalHeader()->setMinimumSectionSize(FigureColumnWidth);
     grdAnalysis->horizontalHeader()->setDefaultSectionSize(FigureColumnWidth);
     grdAnalysis->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // Room for the current lines and the reference's beside them.
-    grdAnalysis->setFixedWidth(LabelColumnWidth + 4 * FigureColumnWidth + 2 * grdAnalysis->frameWidth());
+    // Room for the current lines, the limits and the reference's lines beside them.
+    grdAnalysis->setFixedWidth(LabelColumnWidth + 5 * FigureColumnWidth + 2 * grdAnalysis->frameWidth());
     grdAnalysis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grdAnalysis->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -88,6 +103,14 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     lblReference->setObjectName(QStringLiteral("lblReference"));
     lblPeakDifference = MakeLabel(this, QString());
     lblPeakDifference->setObjectName(QStringLiteral("lblPeakDifference"));
+    lblVerdict = MakeLabel(this, QString());
+    lblVerdict->setObjectName(QStringLiteral("lblVerdict"));
+    lblVerdict->setVisible(false);
+    cmbSpec = new QComboBox(this);
+    cmbSpec->setObjectName(QStringLiteral("cmbSpec"));
+    btnNewSpec = MakeButton(this, "btnNewSpec", QStringLiteral("New from…"), "open");
+    btnEditSpec = MakeButton(this, "btnEditSpec", QStringLiteral("Limits…"), "detailview");
+    chkPeakWindow = MakeSwitch(this, "chkPeakWindow", QStringLiteral("Peak window"), false);
 
     // The thresholds along the top, the switches and the reference's buttons below, then the texts.
     auto* controls = new QGridLayout;
@@ -105,11 +128,16 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     controls->addWidget(chkPeaks, 1, 0, 1, 2);
     controls->addWidget(chkLiquidus, 1, 2, 1, 2);
     controls->addWidget(chkProfile, 1, 4, 1, 2);
+    controls->addWidget(chkPeakWindow, 1, 6, 1, 2);
     controls->addWidget(btnReference, 2, 0, 1, 2);
     controls->addWidget(btnClearReference, 2, 2, 1, 2);
     controls->addWidget(lblReference, 2, 4, 1, 4);
-    controls->addWidget(lblPeakDifference, 3, 0, 1, 8);
-    controls->setRowStretch(4, 1);
+    controls->addWidget(cmbSpec, 3, 0, 1, 2);
+    controls->addWidget(btnNewSpec, 3, 2, 1, 2);
+    controls->addWidget(btnEditSpec, 3, 4, 1, 2);
+    controls->addWidget(lblPeakDifference, 4, 0, 1, 4);
+    controls->addWidget(lblVerdict, 4, 4, 1, 4);
+    controls->setRowStretch(5, 1);
     controls->setColumnStretch(8, 1);
 
     auto* row = new QHBoxLayout(this);
@@ -124,6 +152,8 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     connect(NumSoakHigh, &SpinEdit::Changed, this,
             [this] { NumSoakLow->SetLimits(0, NumSoakHigh->Value()); });
     SetThresholds({});
+    ShowSpecFiles({}, {});
+    ShowSpec(nullptr);
     ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);
 }
 
@@ -138,12 +168,72 @@ void AnalysisPage::SetThresholds(const AnalysisThresholds& thresholds) {
     NumSlopeWindow->SetValue(thresholds.SlopeWindow);
 }
 
+QColor AnalysisPage::VerdictColor(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Pass:
+        return QColor(46, 125, 50);
+    case Verdict::Fail:
+        return QColor(198, 40, 40);
+    case Verdict::Incomplete:
+        break;
+    }
+    return QColor(249, 168, 37);
+}
+
+QColor AnalysisPage::CheckColor(CheckState state) {
+    switch (state) {
+    case CheckState::Pass:
+        return QColor(200, 230, 201);
+    case CheckState::Fail:
+        return QColor(255, 205, 210);
+    case CheckState::Missing:
+        break;
+    }
+    return QColor(255, 236, 179);
+}
+
+void AnalysisPage::ShowSpecFiles(const std::vector<std::string>& files, const std::string& chosen) {
+    const QSignalBlocker quiet(cmbSpec);
+    cmbSpec->clear();
+    cmbSpec->addItem(QStringLiteral("(no spec)"));
+    for (const std::string& file : files)
+        cmbSpec->addItem(QString::fromStdString(file));
+    const int index = chosen.empty() ? 0 : cmbSpec->findText(QString::fromStdString(chosen));
+    cmbSpec->setCurrentIndex(std::max(index, 0));
+}
+
+std::string AnalysisPage::ChosenSpecFile() const {
+    return cmbSpec->currentIndex() <= 0 ? std::string() : cmbSpec->currentText().toStdString();
+}
+
+void AnalysisPage::ShowSpec(const ProcessSpec* spec) {
+    btnEditSpec->setEnabled(spec != nullptr);
+    chkPeakWindow->setEnabled(spec != nullptr);
+    const std::pair<SpinEdit*, std::optional<double>> editors[] = {
+        {NumLiquidus, spec ? spec->Liquidus : std::nullopt},
+        {NumSoakLow, spec ? spec->SoakLow : std::nullopt},
+        {NumSoakHigh, spec ? spec->SoakHigh : std::nullopt},
+        {NumSlopeWindow, spec ? spec->SlopeWindow : std::nullopt},
+    };
+    for (const auto& [editor, fromSpec] : editors) {
+        editor->setEnabled(!fromSpec);
+        editor->setToolTip(fromSpec ? QStringLiteral("Set by the spec: %1").arg(*fromSpec) : QString());
+    }
+}
+
 void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,
-                                const QString& referenceName) {
+                                const QString& referenceName, const ProcessJudgement* judgement,
+                                const ProcessSpec* spec) {
     std::vector<AnalysisRow> rows = AnalysisTableRows(current);
     QStringList columns;
     for (const auto& line : current.Lines)
         columns << QString::fromStdString(line.Name);
+    const int lineColumns = columns.size();
+    if (judgement != nullptr && spec != nullptr) {
+        for (AnalysisRow& row : rows)
+            row.Cells.push_back(row.Figure ? LimitsText(spec->LimitsOf(*row.Figure)) : std::string());
+        columns << QStringLiteral("Limits");
+    }
     if (reference != nullptr) {
         const std::vector<AnalysisRow> referenceRows = AnalysisTableRows(*reference);
         for (std::size_t row = 0; row < rows.size(); ++row)
@@ -171,6 +261,7 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
             }
             if (item->text() != text)
                 item->setText(text);
+            item->setBackground(CellBrush(judgement, shown.Figure, col < lineColumns ? col : -1));
         }
     }
 
@@ -184,4 +275,19 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
                               ? QStringLiteral("Reference: ") + QFileInfo(referenceName).fileName()
                               : QStringLiteral("No reference"));
     btnClearReference->setEnabled(reference != nullptr);
+
+    lblVerdict->setVisible(judgement != nullptr);
+    if (judgement == nullptr)
+        return;
+    QString verdict = QString::fromStdString(VerdictSummary(*judgement));
+    for (const LineJudgement& line : judgement->Lines) {
+        if (line.Gapped)
+            verdict += QStringLiteral(" · %1 has a gap").arg(QString::fromStdString(line.Name));
+    }
+    lblVerdict->setText(verdict);
+    const QColor background = VerdictColor(judgement->Overall);
+    lblVerdict->setStyleSheet(
+        QStringLiteral("QLabel { background: %1; color: %2; padding: 3px; font-weight: bold; }")
+            .arg(background.name(), judgement->Overall == Verdict::Incomplete ? QStringLiteral("black")
+                                                                              : QStringLiteral("white")));
 }

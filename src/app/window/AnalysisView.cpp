@@ -4,6 +4,7 @@
 #include "app/chart/ChartAnalysisMarks.h"
 #include "app/chart/ChartBackgroundCurves.h"
 #include "app/chart/ChartView.h"
+#include "app/chart/PeakWindowBand.h"
 #include "app/window/AnalysisPage.h"
 #include "profile/GridModel.h"
 
@@ -18,14 +19,16 @@ constexpr double RoomTemperature = 25;
 
 AnalysisView::AnalysisView(ChartView& chart, AnalysisPage& page, const GridModel& grid)
     : chart(chart), page(page), grid(grid), marks(std::make_unique<ChartAnalysisMarks>(chart)),
-      overlay(std::make_unique<ProfileOverlay>(chart)), reference(std::make_unique<ReferenceRun>(chart)) {
+      overlay(std::make_unique<ProfileOverlay>(chart)), reference(std::make_unique<ReferenceRun>(chart)),
+      peakWindow(std::make_unique<PeakWindowBand>(chart)) {
     analyzer.SetThresholds(page.Thresholds());
 }
 
 AnalysisView::~AnalysisView() = default;
 
 void AnalysisView::ApplyThresholds() {
-    const AnalysisThresholds thresholds = page.Thresholds();
+    const AnalysisThresholds thresholds =
+        spec ? ApplySpecThresholds(page.Thresholds(), *spec) : page.Thresholds();
     if (thresholds == analyzer.Thresholds())
         return;
     analyzer.SetThresholds(thresholds);
@@ -35,12 +38,28 @@ void AnalysisView::ApplyThresholds() {
     chart.replot();
 }
 
+void AnalysisView::SetSpec(const std::optional<ProcessSpec>& newSpec) {
+    spec = newSpec;
+    page.ShowSpec(spec ? &*spec : nullptr);
+    peakWindow->SetLimits(spec ? spec->LimitsOf(LimitedFigure::Peak) : FigureLimits{});
+    ApplyThresholds();
+    Refresh();
+    chart.replot();
+}
+
+void AnalysisView::ApplyPeakWindowSwitch() {
+    peakWindow->SetVisible(page.chkPeakWindow->isChecked());
+    chart.replot();
+}
+
 void AnalysisView::Refresh() {
     analyzer.Update(chart.Data());
     const CurveAnalysis current = analyzer.Result();
     marks->Show(current);
+    judgement = spec ? std::optional<ProcessJudgement>(JudgeProcess(current, *spec)) : std::nullopt;
     page.ShowAnalysis(current, referenceAnalysis ? &*referenceAnalysis : nullptr,
-                      QString::fromStdString(reference->FileName()));
+                      QString::fromStdString(reference->FileName()), judgement ? &*judgement : nullptr,
+                      spec ? &*spec : nullptr);
     // The profile starts at the first Line1 temperature, which a new recording changes.
     if (overlay->IsVisible())
         RefreshProfile();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/CurveAnalysis.h"
+#include "analysis/ProcessWindow.h"
 
 #include <memory>
 #include <optional>
@@ -10,13 +11,15 @@ class AnalysisPage;
 class ChartAnalysisMarks;
 class ChartView;
 class GridModel;
+class PeakWindowBand;
 class ProfileOverlay;
 class ReferenceRun;
 
 // The reflow analysis as the window shows it: the figures of the chart's curves, followed tick by
 // tick, and of a reference run on the Analysis page; the peak and liquidus marks, the profile
 // overlay and the reference run's curves on the chart. The page's switches and editors say what
-// is shown and with which thresholds.
+// is shown and with which thresholds. With a spec, its thresholds replace the page's that it sets,
+// and the verdict against its limits follows the figures, with the peak window on the chart.
 class AnalysisView {
 public:
     AnalysisView(ChartView& chart, AnalysisPage& page, const GridModel& grid);
@@ -24,8 +27,14 @@ public:
     AnalysisView(const AnalysisView&) = delete;
     AnalysisView& operator=(const AnalysisView&) = delete;
 
-    // The page's thresholds, applied to the curves and the reference.
+    // The page's thresholds (or the spec's), applied to the curves and the reference.
     void ApplyThresholds();
+    // Judges the curves against the spec from now on; none stops judging.
+    void SetSpec(const std::optional<ProcessSpec>& newSpec);
+    const std::optional<ProcessSpec>& Spec() const { return spec; }
+    // The verdict on the curves as shown; none without a spec.
+    const std::optional<ProcessJudgement>& Judgement() const { return judgement; }
+    void ApplyPeakWindowSwitch();
     // Takes in the chart's new points and shows the figures and the marks.
     void Refresh();
     void ApplyMarkSwitches();
@@ -40,6 +49,7 @@ public:
     const ChartAnalysisMarks& Marks() const { return *marks; }
     const ProfileOverlay& Overlay() const { return *overlay; }
     const ReferenceRun& Reference() const { return *reference; }
+    const PeakWindowBand& PeakWindow() const { return *peakWindow; }
 
 private:
     ChartView& chart;
@@ -47,7 +57,10 @@ private:
     const GridModel& grid;
     ChartAnalyzer analyzer;
     std::optional<CurveAnalysis> referenceAnalysis;
+    std::optional<ProcessSpec> spec;
+    std::optional<ProcessJudgement> judgement;
     std::unique_ptr<ChartAnalysisMarks> marks;
     std::unique_ptr<ProfileOverlay> overlay;
     std::unique_ptr<ReferenceRun> reference;
+    std::unique_ptr<PeakWindowBand> peakWindow;
 };

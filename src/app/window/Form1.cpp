@@ -13,6 +13,7 @@
 #include "app/window/ProfilePage.h"
 #include "app/window/ProfileTransferRun.h"
 #include "app/window/SidePanel.h"
+#include "app/window/SpecChoice.h"
 #include "app/window/SpinEdit.h"
 
 #include <QCheckBox>

@@ -27,6 +27,7 @@ class OptionsPage;
 class ProfilePage;
 class ProfileTransferRun;
 class SidePanel;
+class SpecChoice;
 class StatusLine;
 class QAbstractButton;
 class QCheckBox;
@@ -127,7 +128,12 @@ public:
 
     // --- reflow analysis, profile overlay and reference run (Form1Analysis.cpp) ----------
     void btnReferenceClick();
+    // Asks which preset to copy into the spec folder, and chooses the copy.
+    void btnNewSpecClick();
+    // Opens the limits of the spec judged against for editing; a save replaces its file.
+    void btnEditSpecClick();
     AnalysisView& Analysis() { return *analysis; }
+    SpecChoice& Specs() { return *specChoice; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -186,6 +192,9 @@ private:
     // The archive failures shown in a box so far, so that each is shown once.
     int archiveFailuresShown = 0;
     std::unique_ptr<AnalysisView> analysis;
+    std::unique_ptr<SpecChoice> specChoice;
+    // The verdict on the last run that ended, for the status line; empty without a spec or while recording.
+    std::string runVerdict;
     std::unique_ptr<ProfileTransferRun> transfer;
     std::vector<bool> buttonsBeforeOperation;
     // Last, so that their threads end before what their snapshots were taken of.

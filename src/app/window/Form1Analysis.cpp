@@ -1,5 +1,6 @@
 #include "app/window/Form1.h"
 
+#include "analysis/SpecPresets.h"
 #include "app/chart/ChartView.h"
 #include "app/grid/GridTableModel.h"
 #include "app/grid/GridView.h"
@@ -8,9 +9,13 @@
 #include "app/window/CurveFileDialogs.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/ProfilePage.h"
+#include "app/window/SpecChoice.h"
+#include "app/window/SpecLimitsDialog.h"
 #include "app/window/SpinEdit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -18,6 +23,7 @@ void TForm1::CreateAnalysisPage() {
     ts3 = new AnalysisPage;
     pgcSetting->addTab(ts3, iml1[1], QStringLiteral("Analysis"));
     analysis = std::make_unique<AnalysisView>(*iPlot1, *ts3, ts2->Grid->Model());
+    specChoice = std::make_unique<SpecChoice>(*ts3, *analysis, ts2->Grid->Model(), Files.SettingsFile);
 }
 
 void TForm1::ConnectAnalysisHandlers() {
@@ -34,6 +40,17 @@ void TForm1::ConnectAnalysisHandlers() {
     connect(ts3->btnReference, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { btnReferenceClick(); }); });
     connect(ts3->btnClearReference, &QPushButton::clicked, this, guarded(&AnalysisView::ClearReference));
+    connect(ts3->chkPeakWindow, &QCheckBox::toggled, this, guarded(&AnalysisView::ApplyPeakWindowSwitch));
+
+    const auto guardedSpecs = [this](auto handler) {
+        return [this, handler] { RunGuarded([this, handler] { (specChoice.get()->*handler)(); }); };
+    };
+    connect(ts3->cmbSpec, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            guardedSpecs(&SpecChoice::ApplyChoice));
+    connect(ts3->btnNewSpec, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { btnNewSpecClick(); }); });
+    connect(ts3->btnEditSpec, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { btnEditSpecClick(); }); });
 
     // The overlay follows edits of the grid and moves of its current row.
     auto* gridItems = qobject_cast<GridTableModel*>(ts2->Grid->model());
@@ -43,9 +60,35 @@ void TForm1::ConnectAnalysisHandlers() {
     connect(gridItems, &QAbstractItemModel::rowsInserted, this, redrawProfile);
     connect(gridItems, &QAbstractItemModel::rowsRemoved, this, redrawProfile);
     connect(gridItems, &GridTableModel::CurrentCellChanged, this, redrawProfile);
+    // Each profile row judges against its own spec.
+    connect(gridItems, &GridTableModel::CurrentCellChanged, this, guardedSpecs(&SpecChoice::FollowRow));
+    connect(gridItems, &QAbstractItemModel::modelReset, this, guardedSpecs(&SpecChoice::FollowRow));
 }
 
 void TForm1::btnReferenceClick() {
     if (const std::optional<std::string> path = dialogs->ChooseFileToOpen())
         analysis->LoadReference(*path);
+}
+
+void TForm1::btnNewSpecClick() {
+    QStringList presets;
+    for (const SpecPreset& preset : SpecPresets())
+        presets << QString::fromStdString(preset.FileName);
+    bool chosen = false;
+    const QString preset = QInputDialog::getItem(
+        this, QStringLiteral("New spec"), QStringLiteral("Copy of the preset:"), presets, 0, false, &chosen);
+    if (chosen)
+        specChoice->NewFromPreset(preset.toStdString());
+}
+
+void TForm1::btnEditSpecClick() {
+    if (!analysis->Spec())
+        return;
+    SpecLimitsDialog dialog(*analysis->Spec(), this);
+    // A save that fails shows why and leaves the editor open.
+    connect(dialog.btnSaveSpec, &QPushButton::clicked, &dialog, [this, &dialog] {
+        if (RunGuarded([this, &dialog] { specChoice->SaveLimits(dialog.EditedSpec()); }))
+            dialog.accept();
+    });
+    dialog.exec();
 }

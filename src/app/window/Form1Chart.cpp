@@ -16,6 +16,7 @@
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
+#include "report/SpecReportTable.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -98,12 +99,14 @@ void TForm1::btnSaveFileClick() {
     case SaveFormat::Svg:
         SaveChartSvg(*iPlot1, path);
         break;
-    case SaveFormat::PdfReport:
-        SaveRunReportPdf(
-            *iPlot1,
-            RunReportOf(curveFileShown, analysis->Current(), &ts2->Grid->Model(), ts2->Grid->Model().Row()),
-            path);
+    case SaveFormat::PdfReport: {
+        RunReport report =
+            RunReportOf(curveFileShown, analysis->Current(), &ts2->Grid->Model(), ts2->Grid->Model().Row());
+        if (analysis->Judgement())
+            AddSpecTable(report, *analysis->Spec(), *analysis->Judgement());
+        SaveRunReportPdf(*iPlot1, report, path);
         break;
+    }
     }
 }
 
@@ -120,6 +123,8 @@ void TForm1::OpenCurveFileInChart(const std::string& path) {
     // screen ends, and its archive file with it.
     tmrData->stop();
     meter->EndRun();
+    // The verdict on the last run is not the file's.
+    runVerdict.clear();
     // A temperature axis that extreme values have pushed beyond drawing starts again from
     // the editors' span, so that the next file is seen.
     ChartData& chart = iPlot1->Data();

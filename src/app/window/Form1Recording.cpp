@@ -31,6 +31,7 @@ void TForm1::btnRunClick() {
             iPlot1->Data().ClearPoints(0);
             iPlot1->Data().ClearPoints(1);
             curveFileShown.clear();
+            runVerdict.clear();
         } else {
             // The recording stops first, so that a meter that no longer answers cannot keep the
             // timer (and its error boxes) going: the failing stop command is shown once.

@@ -6,6 +6,7 @@
 #include "app/window/Form1.h"
 #include "app/window/OptionsPage.h"
 #include "app/window/ProfilePage.h"
+#include "app/window/SpecChoice.h"
 #include "app/window/SpinEdit.h"
 
 #include "base/Exception.h"
@@ -105,6 +106,7 @@ void TForm1::LoadSettings() {
     if (!stored.Unreadable.empty())
         ShowErrorBox(QString::fromStdString(UnreadableThresholdsText(Files.SettingsFile, stored.Unreadable)));
     tableFile->Load(ts2->Grid->Model());
+    specChoice->FollowRow();
 }
 
 void TForm1::SaveSettings() {

@@ -3,6 +3,7 @@
 #include "app/chart/ChartView.h"
 #include "app/meter/MeterLink.h"
 #include "app/meter/RunStatus.h"
+#include "app/window/AnalysisView.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/StatusLine.h"
 #include "base/FileNameText.h"
@@ -21,6 +22,7 @@ void TForm1::UpdateStatus() {
     status.Phase = facts.Phase;
     status.ElapsedSeconds = facts.ElapsedSeconds;
     status.TailSecondsLeft = facts.TailTicksLeft;
+    status.RunVerdict = runVerdict;
     status.PortName = facts.Port.PortName;
     status.Device = facts.Port.Device;
     status.Connected = facts.Port.Connected;
@@ -53,8 +55,11 @@ void TForm1::RecoverInterruptedRuns() {
 
 // While the port is away it is retried every 2 s, silently.
 void TForm1::ApplyFacts(const SessionFacts& newFacts) {
+    const bool runEnds = facts.Phase != RunPhase::Idle && newFacts.Phase == RunPhase::Idle;
     // The archive's part is taken only when it is the newest (ApplyArchiveFacts).
     facts.Archive = std::exchange(facts, newFacts).Archive;
+    if (runEnds && analysis->Judgement())
+        runVerdict = VerdictSummary(*analysis->Judgement());
     if (facts.Port.Connected)
         tmrReconnect->stop();
     else if (!tmrReconnect->isActive())

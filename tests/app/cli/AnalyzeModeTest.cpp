@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -27,6 +29,29 @@ TEST(AnalyzeModeTest, PrintsTextWithoutADisplay) {
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("Peak (℃)                  260.0   240.0\n")))
         << run.Out.toStdString();
+}
+
+// The verdict's exit status reaches the shell: the fixture's Line2 has a null point (incomplete, 4),
+// and its Line1 peaks at 260 (fail against at most 250, 3).
+TEST(AnalyzeModeTest, CheckExitsWithTheVerdict) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char* Spec;
+        int Status;
+    } cases[] = {{"[Spec]\nPeakMin=200\n", 4}, {"[Spec]\nPeakMax=250\n", 3}};
+    for (const auto& c : cases) {
+        QFile spec(folder.filePath(QStringLiteral("spec.ini")));
+        ASSERT_TRUE(spec.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        spec.write(c.Spec);
+        spec.close();
+        const Finished run =
+            RunWithoutDisplay({QStringLiteral("--analyze"), Fixture, QStringLiteral("--json"),
+                               QStringLiteral("--spec"), spec.fileName(), QStringLiteral("--check")});
+        EXPECT_EQ(run.Status, c.Status) << c.Spec << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.startsWith(QStringLiteral(R"({"spec":"spec","verdict":)")))
+            << run.Out.toStdString();
+    }
 }
 
 TEST(AnalyzeModeTest, BadFileFailsWithTheOpenMessage) {

@@ -93,6 +93,32 @@ TEST_F(ExportCommandTest, TheReportNamesTheFileAndItsRunTime) {
     EXPECT_EQ(PdfImageCount(Out("run.pdf")), 0);
 }
 
+// Against the fixture with liquidus 220: Line1's soak and rise fail, Line2's peak sits on the bound
+// (100 %) and its null point leaves it gapped.
+TEST_F(ExportCommandTest, TheReportWithASpecCarriesItsNameLimitsAndVerdict) {
+    folder.Write("lab.ini",
+                 "[Spec]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax=280\nSoakMin=5\nRiseMax=10\n");
+    Outcome run =
+        RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("run.pdf"), "--spec", Out("lab.ini")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QString text = PdfText(Out("run.pdf"));
+    for (const char* expected :
+         {"Analysis: Liquidus 220", "Spec Lab: FAIL — window index 100 %", "240 to 280", "at least 5",
+          "at most 10", "fail, window index 0 %", "incomplete, window index 100 %, gapped"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+
+    run = RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("plain.pdf")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_FALSE(PdfText(Out("plain.pdf")).contains("window index")) << "no spec, no verdict";
+
+    folder.Write("bad.ini", "[Spec]\nPeakMax=hot\n");
+    run =
+        RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("bad.pdf"), "--spec", Out("bad.ini")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.standardError, Out("bad.ini") + ", line 2: PeakMax 'hot' is not a number\n");
+    EXPECT_FALSE(folder.Exists("bad.pdf"));
+}
+
 struct BadInputCase {
     const char* mode;
     const char* out;
@@ -174,6 +200,8 @@ TEST_P(ExportCommandUsage, ArgumentsThatDoNotFitExitWithStatusTwoAndWriteNothing
 INSTANTIATE_TEST_SUITE_P(Arguments, ExportCommandUsage,
                          testing::Values(UsageCase{{"--export-csv", "IN"}},
                                          UsageCase{{"--report", "IN", "OUT", "extra"}},
+                                         UsageCase{{"--report", "IN", "OUT", "--spec"}},
+                                         UsageCase{{"--export-png", "IN", "OUT", "--spec", "IN"}},
                                          UsageCase{{"--export-png", "IN", "OUT", "--size"}},
                                          UsageCase{{"--export-png", "IN", "OUT", "--size", "1600"}},
                                          UsageCase{{"--export-png", "IN", "OUT", "--size", "0x900"}},

@@ -21,18 +21,24 @@ TEST(RunStatusTest, TheStateSaysWhatTheRecordingLoopDoes) {
         double elapsed;
         int tailLeft;
         const char* text;
+        const char* verdict = "";
     } cases[] = {
         {RunPhase::Idle, 83, 12, "Idle"},
         {RunPhase::Recording, 83, 45, "Recording 01:23"},
         {RunPhase::Recording, 3725, 45, "Recording 1:02:05"},
         {RunPhase::Tail, 200, 12, "Meter finished \u2014 recording the last 12 s"},
         {RunPhase::Tail, 200, 1, "Meter finished \u2014 recording the last 1 s"},
+        // After a run judged against a spec, its verdict.
+        {RunPhase::Idle, 83, 0, "PASS \u2014 window index 62 %", "PASS \u2014 window index 62 %"},
+        {RunPhase::Tail, 200, 1, "Meter finished \u2014 recording the last 1 s",
+         "FAIL \u2014 no window index"},
     };
     for (const auto& c : cases) {
         StatusFacts facts;
         facts.Phase = c.phase;
         facts.ElapsedSeconds = c.elapsed;
         facts.TailSecondsLeft = c.tailLeft;
+        facts.RunVerdict = c.verdict;
         EXPECT_EQ(DescribeStatus(facts).State, c.text);
     }
 }

@@ -419,7 +419,7 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     }
     for (const QIcon& icon : form->iml1)
         EXPECT_FALSE(icon.pixmap(16).isNull());
-    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 12);
+    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 14);
 }
 
 // The order in which the listed controls come up when walking the window's focus chain

@@ -1,0 +1,46 @@
+#include "report/SpecReportTable.h"
+
+#include "analysis/ProcessWindow.h"
+#include "analysis/SpecFile.h"
+#include "curves/CurveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Against the fixture with liquidus 220: Line1's soak (3.125 s) and rise (16) fail, Line2's peak
+// sits on the bound (100 %) and its null point makes it gapped; the peaks differ by 20, above 15.
+TEST(SpecReportTableTest, NamesTheSpecItsLimitsTheChecksAndTheVerdicts) {
+    ChartData chart;
+    LoadCurveFile(chart, std::string(TEST_DATA_DIR) + "/ReflowTwoLines.Ps");
+    const ProcessSpec spec = ParseSpecText("[Spec]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax="
+                                           "280\nSoakMin=5\nRiseMax=10\nPeakDifferenceMax=15\n",
+                                           "lab.ini");
+    const ProcessJudgement judgement = JudgeProcess(AnalyzeChart(chart, ApplySpecThresholds({}, spec)), spec);
+    const ReportTable table = SpecReportTable(spec, judgement);
+    EXPECT_EQ(table.Caption, "Spec Lab: FAIL — window index 100 %");
+    EXPECT_EQ(table.Rows,
+              (Rows{
+                  {"", "Limits", "Line1", "Line2"},
+                  {"Peak (℃)", "240 to 280", "pass", "pass"},
+                  {"Soak time (s)", "at least 5", "fail", "pass"},
+                  {"Max rise (℃/s)", "at most 10", "fail", "pass"},
+                  {"Peak difference (℃)", "at most 15", "fail"},
+                  {"Verdict", "", "fail, window index 0 %", "incomplete, window index 100 %, gapped"},
+              }));
+
+    // Beside the analysis: right after the report's first table.
+    RunReport report;
+    report.Tables = {{"Analysis", {}}, {"Profile", {}}};
+    AddSpecTable(report, spec, judgement);
+    ASSERT_EQ(report.Tables.size(), 3u);
+    EXPECT_EQ(report.Tables[1].Caption, table.Caption);
+    EXPECT_EQ(report.Tables[2].Caption, "Profile");
+}
+
+} // namespace
