@@ -37,6 +37,7 @@ public:
     bool Recording() const { return (run || unstarted) && !endOwed; }
     // The run owes something that failed to be written.
     bool Behind() const { return behind; }
+    // The rows kept in memory until the disk takes them.
     std::size_t RowsOwed() const { return rowsOwed.size(); }
     // The run fell behind and has written everything since.
     bool CaughtUp() const { return caughtUp; }
@@ -44,7 +45,8 @@ public:
     const std::string& LastRunShown() const { return lastRunShown; }
     // The runs repaired at start, shown the same way.
     const std::vector<std::string>& RecoveredRunsShown() const { return recoveredShown; }
-    // Why the last call failed, while the run owes what it could not write; empty when it did not.
+    // Why the last call failed: it stands while the run owes what it could not write, and after
+    // a failed repair; empty when nothing failed or the run has caught up since.
     const std::string& Failure() const { return failure; }
 
 private:

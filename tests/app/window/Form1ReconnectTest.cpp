@@ -114,7 +114,7 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
 }
 
 // Every second of a run gets its point, at its second by the clock, whether or not a tick came
-// for it: here the meter is away for 5 s and, meanwhile, the window is held for 3 s, so that the
+// for it: here the meter is away for 6 s and, meanwhile, the window is held for 5 s, so that the
 // ticks falling due then are never made (as when the exchange before them is still timing out).
 // The seconds without a tick are null points, and the points after the gap are at the seconds
 // that really passed since Run, not at the count of the ticks made.
@@ -135,23 +135,32 @@ TEST_F(Form1ReconnectTest, ThePointsAfterAGapAreAtTheSecondsThatPassedSinceRun) 
     meter->Stop();
     const Clock::time_point unplugged = Clock::now();
     ASSERT_TRUE(WaitUntil([&] { return NullPoints(0) >= 1; }, ReconnectTimeoutMs));
-    QThread::msleep(3000);
-    WaitUntil([&] { return Clock::now() - unplugged >= std::chrono::seconds(5); }, 10000);
+    QThread::msleep(5000);
+    WaitUntil([&] { return Clock::now() - unplugged >= std::chrono::seconds(6); }, 10000);
     meter.reset();
     meter = StartMeter();
     ASSERT_TRUE(WaitUntil([&] { return form->Session().Port.Connected; }, ReconnectTimeoutMs));
 
-    // Each new point is checked as it comes: its x lies between the seconds since the answer,
-    // less the second it may fall short by, and the seconds since the click.
+    // Each new point is checked as it comes. Its tick began between the last look and this one
+    // (ticks do not overlap), and its x is the whole seconds from the run's start, which lies
+    // between the click and its answer, to the tick's beginning.
+    const auto newPoint = [&] {
+        const int count = Chart().PointCount(1);
+        return WaitUntil([&] { return Chart().PointCount(1) > count; }, ReconnectTimeoutMs);
+    };
+    const auto secondsSince = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    ASSERT_TRUE(newPoint());
+    Clock::time_point lastLook = Clock::now();
     for (int after = 0; after < 3; ++after) {
-        const int count = Chart().PointCount(0);
-        ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(1) > count; }, ReconnectTimeoutMs));
-        const Clock::time_point seen = Clock::now();
+        ASSERT_TRUE(newPoint());
+        const Clock::time_point look = Clock::now();
         const double x = Chart().PointX(0, Chart().PointCount(0) - 1) * 86400;
-        const double sinceClick = std::chrono::duration<double>(seen - clicked).count();
-        const double sinceAnswer = std::chrono::duration<double>(seen - answered).count();
-        EXPECT_LE(x, sinceClick) << after;
-        EXPECT_GT(x, sinceAnswer - 1.5) << after << ": the gap's seconds were lost";
+        EXPECT_LE(x, secondsSince(clicked, look)) << after;
+        // A tenth of a second more for the looks themselves.
+        EXPECT_GT(x, secondsSince(answered, lastLook) - 1.1) << after << ": the gap's seconds were lost";
+        lastLook = look;
     }
     EXPECT_GE(Chart().PointX(0, Chart().PointCount(0) - 1) * 86400, 8.0);
     // Every second has its point, the ones with no tick as null points.
