@@ -2,9 +2,10 @@
 
 #include <utility>
 
-ArchiveWriter::ArchiveWriter(std::string folder, FactsChanged factsChanged, ArchiveDisk disk)
+ArchiveWriter::ArchiveWriter(std::string folder, FactsChanged factsChanged, ArchiveDisk disk,
+                             std::chrono::milliseconds retryInterval)
     : archiver(std::move(folder), std::move(disk)), factsChanged(std::move(factsChanged)),
-      writer([this] { WriteSteps(); }) {}
+      retryInterval(retryInterval), writer([this] { WriteSteps(); }) {}
 
 ArchiveWriter::~ArchiveWriter() {
     {
@@ -58,7 +59,12 @@ void ArchiveWriter::Queue(Step step) {
 void ArchiveWriter::Drain() {
     std::unique_lock<std::mutex> lock(mutex);
     const std::uint64_t posted = stepsQueued;
-    stepDone.wait(lock, [&] { return stepsDone >= posted; });
+    const std::uint64_t failed = failedTries;
+    if (facts.Behind) {
+        retryNow = true;
+        stepQueued.notify_one();
+    }
+    stepDone.wait(lock, [&] { return (stepsDone >= posted && !facts.Behind) || failedTries > failed; });
 }
 
 ArchiveFacts ArchiveWriter::Facts() const {
@@ -80,26 +86,55 @@ bool ArchiveWriter::Do(const Step& step) {
     return true;
 }
 
+std::optional<ArchiveWriter::Step> ArchiveWriter::TakeStep(bool behind) {
+    if (steps.empty())
+        return std::nullopt;
+    const Step::Kind kind = steps.front().What;
+    if (behind && kind != Step::Kind::Rows && kind != Step::Kind::EndRun)
+        return std::nullopt;
+    Step step = std::move(steps.front());
+    steps.pop_front();
+    return step;
+}
+
 void ArchiveWriter::WriteSteps() {
     std::unique_lock<std::mutex> lock(mutex);
+    std::chrono::steady_clock::time_point nextTry;
     for (;;) {
-        stepQueued.wait(lock, [&] { return stopping || !steps.empty(); });
-        if (steps.empty())
+        const bool behind = archiver.Behind();
+        if (behind)
+            stepQueued.wait_until(lock, nextTry, [&] { return stopping || retryNow; });
+        else
+            stepQueued.wait(lock, [&] { return stopping || !steps.empty(); });
+        if (!behind && steps.empty())
             return;
-        const Step step = std::move(steps.front());
-        steps.pop_front();
+        retryNow = false;
+        const std::optional<Step> step = TakeStep(behind);
         lock.unlock();
 
-        const bool done = Do(step);
+        const std::size_t owedBefore = archiver.RowsOwed();
+        const bool done = step ? Do(*step) : archiver.CatchUp();
 
         lock.lock();
+        if (!done) {
+            ++failedTries;
+            // A failure and its retries are one failure to the reader.
+            if (!behind)
+                ++facts.FailureCount;
+            nextTry = std::chrono::steady_clock::now() + retryInterval;
+            // Nothing will try again once the writer ends.
+            if (stopping)
+                archiver.GiveUp();
+        }
         facts.LastRunShown = archiver.LastRunShown();
         facts.RecoveredRunsShown = archiver.RecoveredRunsShown();
         facts.Failure = archiver.Failure();
-        facts.FailureCount += done ? 0 : 1;
         facts.RunOpen = archiver.Recording();
-        facts.RowsWaiting -= step.Rows.size();
-        --facts.StepsWaiting;
+        facts.Behind = archiver.Behind();
+        facts.CaughtUp = archiver.CaughtUp();
+        facts.RowsWaiting =
+            facts.RowsWaiting - (step ? step->Rows.size() : 0) - owedBefore + archiver.RowsOwed();
+        facts.StepsWaiting -= step ? 1 : 0;
         ++facts.Version;
         if (factsChanged) {
             const ArchiveFacts now = facts;
@@ -108,7 +143,7 @@ void ArchiveWriter::WriteSteps() {
             lock.lock();
         }
         // Only now, so that Drain returns after the step's call as well.
-        ++stepsDone;
+        stepsDone += step ? 1 : 0;
         stepDone.notify_all();
     }
 }

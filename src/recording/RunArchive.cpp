@@ -106,30 +106,42 @@ RunArchive::RunArchive(const std::string& folder, std::time_t start, const Chart
         throw EFileError("Cannot create file " +
                          Utf8(FsPath(folder) / FsPath(RunArchiveFileName(localStart))));
     SyncFolder(folder);
-
-    std::string header;
     AppendCurveHeader(header, titles);
-    this->disk(*file, header);
 }
 
 RunArchive::~RunArchive() = default;
 
 void RunArchive::Append(const std::vector<TickRow>& rows) {
-    if (!file || rows.empty())
-        return;
-    std::string text;
-    for (const TickRow& row : rows)
-        AppendCurveRow(text, row);
-    disk(*file, text);
-}
-
-void RunArchive::Finish() {
     if (!file)
         return;
-    file->Close();
-    file.reset();
-    marker->Close();
-    RemoveFile(path + MarkerSuffix);
+    std::string text = written == 0 ? header : std::string();
+    for (const TickRow& row : rows)
+        AppendCurveRow(text, row);
+    // What a failed append left of its text goes: the text is written again whole.
+    if (torn) {
+        file->Truncate(written);
+        torn = false;
+    }
+    if (text.empty())
+        return;
+    torn = true;
+    disk(*file, text);
+    torn = false;
+    written += text.size();
+}
+
+// Each part is done once, so that a call after a failure goes on where the last one failed.
+void RunArchive::Finish() {
+    if (file) {
+        Append({});
+        file->Close();
+        file.reset();
+    }
+    if (marker) {
+        marker->Close();
+        RemoveFile(path + MarkerSuffix);
+        marker.reset();
+    }
     SyncFolder(folder);
 }
 

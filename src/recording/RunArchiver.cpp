@@ -19,7 +19,6 @@ template <typename Step> bool RunArchiver::Guarded(Step step) {
     } catch (const std::bad_alloc&) {
         failure = "Out of memory";
     }
-    run.reset();
     return false;
 }
 
@@ -29,27 +28,58 @@ std::string RunArchiver::Shown(const std::string& path) const {
 }
 
 bool RunArchiver::StartRun(std::time_t start) {
-    run.reset();
+    GiveUp();
     failure.clear();
-    return Guarded([&] {
-        run = std::make_unique<RunArchive>(folder, start, ChartData::ChannelTitles(), disk);
-        lastRunShown = Shown(run->Path());
-    });
+    caughtUp = false;
+    unstarted = start;
+    return CatchUp();
 }
 
 bool RunArchiver::RecordRows(const std::vector<TickRow>& rows) {
-    if (!run)
+    if (!Recording())
         return true;
-    return Guarded([&] { run->Append(rows); });
+    rowsOwed.insert(rowsOwed.end(), rows.begin(), rows.end());
+    return CatchUp();
 }
 
 bool RunArchiver::EndRun() {
-    if (!run)
+    if (!run && !unstarted)
         return true;
-    return Guarded([&] {
-        run->Finish();
-        run.reset();
+    endOwed = true;
+    return CatchUp();
+}
+
+bool RunArchiver::CatchUp() {
+    if (!run && !unstarted)
+        return true;
+    const bool wasBehind = behind;
+    behind = !Guarded([&] {
+        if (unstarted) {
+            run = std::make_unique<RunArchive>(folder, *unstarted, ChartData::ChannelTitles(), disk);
+            lastRunShown = Shown(run->Path());
+            unstarted.reset();
+        }
+        run->Append(rowsOwed);
+        rowsOwed.clear();
+        if (endOwed) {
+            run->Finish();
+            run.reset();
+            endOwed = false;
+        }
     });
+    if (wasBehind && !behind) {
+        caughtUp = true;
+        failure.clear();
+    }
+    return !behind;
+}
+
+void RunArchiver::GiveUp() {
+    run.reset();
+    unstarted.reset();
+    rowsOwed.clear();
+    endOwed = false;
+    behind = false;
 }
 
 bool RunArchiver::RecoverInterruptedRuns() {

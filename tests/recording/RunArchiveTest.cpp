@@ -68,7 +68,7 @@ TEST(RunArchiveFileNameTest, IsTheLocalStartTimeWithARunNumberFromTheSecondRunOf
         EXPECT_EQ(RunArchiveFileName(c.time, c.run), c.name);
 }
 
-// At every moment the file holds the header and every row appended; at the end it is what
+// From the first append on, the file holds the header and every row appended; at the end it is what
 // Save writes for the chart of the rows, byte for byte. Rows always carry both lines: a tick
 // that lost a reading on one line, or both (the meter away), has null points there.
 TEST_F(RunArchiveTest, GrowsRowByRowAndEndsAsWhatSaveWrites) {
@@ -82,8 +82,8 @@ TEST_F(RunArchiveTest, GrowsRowByRowAndEndsAsWhatSaveWrites) {
     RunArchive run(runs.string(), start, titles);
     EXPECT_EQ(fs::path(run.Path()).parent_path(), runs);
     EXPECT_TRUE(fs::exists(run.Path() + ".recording"));
+    EXPECT_EQ(ReadBytes(run.Path()), "") << "the header comes with the first append";
     std::vector<TickRow> written;
-    EXPECT_EQ(ReadBytes(run.Path()), Saved(written));
 
     for (const auto& rows : appends) {
         run.Append(rows);
@@ -99,7 +99,7 @@ TEST_F(RunArchiveTest, GrowsRowByRowAndEndsAsWhatSaveWrites) {
         << ReadBytes(run.Path());
 }
 
-// Every append goes through the run's disk, in one piece per append, header included.
+// Every append goes through the run's disk, in one piece per append, the header with the first.
 TEST_F(RunArchiveTest, EachAppendIsOneAppendToTheDisk) {
     std::vector<std::string> appended;
     const ArchiveDisk disk = [&](AppendFile& file, std::string_view text) {
@@ -108,11 +108,55 @@ TEST_F(RunArchiveTest, EachAppendIsOneAppendToTheDisk) {
     };
     const std::vector<TickRow> rows = {RowAt(1, 21, 20), RowAt(2, 22, 21), RowAt(3, 23, 22)};
     RunArchive run(runs.string(), start, titles, disk);
-    run.Append(rows);
+    EXPECT_TRUE(appended.empty());
+    run.Append({rows[0]});
+    run.Append({rows[1], rows[2]});
     run.Finish();
     ASSERT_EQ(appended.size(), 2u);
+    EXPECT_EQ(appended[0], Saved({rows[0]}));
     EXPECT_EQ(appended[0] + appended[1], Saved(rows));
     EXPECT_EQ(ReadBytes(run.Path()), Saved(rows));
+}
+
+// A run ended with no rows is a curve file all the same: its header.
+TEST_F(RunArchiveTest, ARunEndedWithoutRowsHoldsItsHeader) {
+    RunArchive run(runs.string(), start, titles);
+    run.Finish();
+    EXPECT_EQ(ReadBytes(run.Path()), Saved({}));
+    EXPECT_FALSE(fs::exists(run.Path() + ".recording"));
+}
+
+// A failed append, whatever part of its text it left, is cut before the next one, and each step of
+// the end can be tried again: the file ends as if nothing had failed.
+TEST_F(RunArchiveTest, AFailedAppendIsCutAndTheRunGoesOn) {
+    const std::vector<TickRow> rows = {RowAt(1, 21, 20), RowAt(2, 22, 21), RowAt(3, 23, 22)};
+    for (const std::size_t torn : {std::size_t{0}, std::size_t{5}, std::size_t{60}}) {
+        SCOPED_TRACE(torn);
+        fs::remove_all(runs);
+        int failures = 0;
+        const ArchiveDisk disk = [&](AppendFile& file, std::string_view text) {
+            if (failures > 0) {
+                --failures;
+                file.Append(text.substr(0, std::min(torn, text.size())));
+                throw EFileError("Cannot write file " + file.Path());
+            }
+            file.Append(text);
+        };
+        RunArchive run(runs.string(), start, titles, disk);
+        failures = 1;
+        EXPECT_THROW(run.Append({rows[0]}), EFileError);
+        EXPECT_EQ(ReadBytes(run.Path()).size(), std::min(torn, Saved({rows[0]}).size()));
+        run.Append({rows[0]});
+        failures = 2;
+        EXPECT_THROW(run.Append({rows[1], rows[2]}), EFileError);
+        EXPECT_THROW(run.Append({rows[1], rows[2]}), EFileError);
+        const std::size_t first = Saved({rows[0]}).size();
+        EXPECT_EQ(ReadBytes(run.Path()).size(), first + std::min(torn, Saved(rows).size() - first));
+        run.Append({rows[1], rows[2]});
+        run.Finish();
+        EXPECT_EQ(ReadBytes(run.Path()), Saved(rows));
+        EXPECT_FALSE(fs::exists(run.Path() + ".recording"));
+    }
 }
 
 TEST_F(RunArchiveTest, RunsOfTheSameSecondGetTheirOwnFiles) {

@@ -49,21 +49,69 @@ TEST_F(RunArchiverTest, ARunEndsCompleteWhenItIsEnded) {
     EXPECT_EQ(ReadBytes(file), Saved(rows));
 }
 
-// The archive never stops a recording: its failure is reported once and the run goes on unarchived.
-TEST_F(RunArchiverTest, AFailureIsKeptAndReportedOnce) {
+// The archive never stops a recording, nor loses its rows: a run whose file cannot be made yet
+// keeps its rows until a later try makes the file, headed and with every row.
+TEST_F(RunArchiverTest, ARunWhoseFileCannotBeMadeYetKeepsItsRows) {
     std::ofstream(root / "runs") << "a file where the folder belongs";
     RunArchiver archiver((root / "runs").string());
     EXPECT_FALSE(archiver.StartRun(start));
-    EXPECT_FALSE(archiver.Recording());
+    EXPECT_TRUE(archiver.Recording());
+    EXPECT_TRUE(archiver.Behind());
     EXPECT_NE(archiver.Failure().find((root / "runs").string()), std::string::npos) << archiver.Failure();
-    EXPECT_TRUE(archiver.RecordRows({RowAt(1, 21, 20)}));
+    const std::vector<TickRow> rows = {RowAt(1, 21, 20), RowAt(2, 22, 21)};
+    EXPECT_FALSE(archiver.RecordRows({rows[0]}));
+    EXPECT_FALSE(archiver.RecordRows({rows[1]}));
+    EXPECT_EQ(archiver.RowsOwed(), 2u);
+    EXPECT_FALSE(archiver.CatchUp());
+
+    fs::remove(root / "runs");
     EXPECT_TRUE(archiver.EndRun());
-    EXPECT_FALSE(archiver.Failure().empty());
+    EXPECT_FALSE(archiver.Behind());
+    EXPECT_TRUE(archiver.CaughtUp());
+    EXPECT_EQ(archiver.Failure(), "");
+    EXPECT_FALSE(archiver.Recording());
+    const fs::path file = root / archiver.LastRunShown();
+    EXPECT_EQ(ReadBytes(file), Saved(rows));
+    EXPECT_FALSE(fs::exists(file.string() + ".recording"));
 }
 
-// A disk that fails mid-run ends the run's archiving: the file keeps what was written before and
-// stays interrupted, and later rows go nowhere.
-TEST_F(RunArchiverTest, AFailedAppendEndsTheRunsArchivingAndLeavesItInterrupted) {
+// A disk that fails mid-run keeps the run behind: what it could not write is written with the
+// next call that finds the disk working, and the torn write is cut first.
+TEST_F(RunArchiverTest, AFailedAppendIsWrittenByTheNextCallThatWorks) {
+    bool failing = false;
+    RunArchiver archiver((root / "runs").string(), [&](AppendFile& file, std::string_view text) {
+        if (failing) {
+            file.Append(text.substr(0, 7));
+            throw EFileError("Cannot write file " + file.Path());
+        }
+        file.Append(text);
+    });
+    ASSERT_TRUE(archiver.StartRun(start));
+    const fs::path file = root / archiver.LastRunShown();
+    const std::vector<TickRow> rows = {RowAt(1, 21, 20), RowAt(2, 22, 21), RowAt(3, 23, 22)};
+    ASSERT_TRUE(archiver.RecordRows({rows[0]}));
+    failing = true;
+    EXPECT_FALSE(archiver.RecordRows({rows[1]}));
+    EXPECT_EQ(archiver.Failure(), "Cannot write file " + file.string());
+    EXPECT_TRUE(archiver.Recording());
+    EXPECT_TRUE(archiver.Behind());
+    EXPECT_EQ(archiver.RowsOwed(), 1u);
+    EXPECT_EQ(ReadBytes(file).size(), Saved({rows[0]}).size() + 7);
+    EXPECT_FALSE(archiver.EndRun());
+    EXPECT_TRUE(fs::exists(file.string() + ".recording"));
+
+    failing = false;
+    EXPECT_TRUE(archiver.CatchUp());
+    EXPECT_EQ(ReadBytes(file), Saved({rows[0], rows[1]}));
+    EXPECT_FALSE(fs::exists(file.string() + ".recording")) << "the run's end was owed too";
+    EXPECT_FALSE(archiver.Recording());
+    // Rows after the end add nothing.
+    EXPECT_TRUE(archiver.RecordRows({rows[2]}));
+    EXPECT_EQ(ReadBytes(file), Saved({rows[0], rows[1]}));
+}
+
+// Giving up leaves the run as a crash would: interrupted, for the next start to repair.
+TEST_F(RunArchiverTest, GivingUpLeavesTheRunInterrupted) {
     bool failing = false;
     RunArchiver archiver((root / "runs").string(), [&](AppendFile& file, std::string_view text) {
         if (failing)
@@ -75,14 +123,14 @@ TEST_F(RunArchiverTest, AFailedAppendEndsTheRunsArchivingAndLeavesItInterrupted)
     ASSERT_TRUE(archiver.RecordRows({RowAt(1, 21, 20)}));
     failing = true;
     EXPECT_FALSE(archiver.RecordRows({RowAt(2, 22, 21)}));
-    EXPECT_EQ(archiver.Failure().rfind("Cannot write file ", 0), 0u) << archiver.Failure();
-    EXPECT_NE(archiver.Failure().find(file.filename().string()), std::string::npos) << archiver.Failure();
+    archiver.GiveUp();
+    EXPECT_FALSE(archiver.Behind());
     EXPECT_FALSE(archiver.Recording());
+    EXPECT_EQ(archiver.RowsOwed(), 0u);
     failing = false;
-    EXPECT_TRUE(archiver.RecordRows({RowAt(3, 23, 22)}));
-    EXPECT_TRUE(archiver.EndRun());
-    EXPECT_EQ(ReadBytes(file), Saved({RowAt(1, 21, 20)}));
+    EXPECT_TRUE(archiver.CatchUp());
     EXPECT_TRUE(fs::exists(file.string() + ".recording"));
+    EXPECT_EQ(ReadBytes(file), Saved({RowAt(1, 21, 20)}));
 }
 
 TEST_F(RunArchiverTest, RecoveredRunsAreShownInTheirFolder) {

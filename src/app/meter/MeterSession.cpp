@@ -4,6 +4,7 @@
 #include "base/IniFile.h"
 #include "meter/MeterTick.h"
 
+#include <chrono>
 #include <map>
 #include <utility>
 
@@ -101,6 +102,8 @@ SessionFacts MeterSession::Close() {
 
 void MeterSession::Tick() {
     TickReport report;
+    // The tick's second is when it began: its polls take a good part of a second.
+    const MonotonicTime begun = std::chrono::steady_clock::now();
     std::optional<MeterTick> polls;
     if (port.IsOpen())
         polls = ReadMeterTick(port);
@@ -113,8 +116,9 @@ void MeterSession::Tick() {
             report.PortError = FailureOf([] { throw; }).value_or("");
         }
     }
-    report.Tick = recording.Tick(polls);
-    archive->Post(report.Tick.Row);
+    report.Tick = recording.Tick(polls, begun);
+    for (const TickRow& row : report.Tick.Rows)
+        archive->Post(row);
     if (report.Tick.EndsTicking)
         archive->EndRun();
     report.Facts = Facts();
@@ -132,7 +136,10 @@ void MeterSession::SetRun(bool run, qint64 startTime) {
     try {
         report.Accepted = port.SetRunState(run, MeterAddress);
         if (run) {
-            recording.Start(report.Accepted ? StartOutcome::Accepted : StartOutcome::Refused);
+            // The run's clock starts once the meter has taken the command, before the window
+            // starts the tick timer: the first tick comes a second later or more.
+            recording.Start(report.Accepted ? StartOutcome::Accepted : StartOutcome::Refused,
+                            std::chrono::steady_clock::now());
             // Whatever the ticks record from the cleared lines on is the new run.
             if (recording.Ticking())
                 archive->StartRun(static_cast<std::time_t>(startTime));

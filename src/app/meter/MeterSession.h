@@ -35,7 +35,9 @@ public:
     // Start-up and shutdown, which the window waits for.
     Q_INVOKABLE OpenReport OpenPort();
     Q_INVOKABLE SessionFacts RecoverInterruptedRuns();
-    // Ends the run's archive file with everything recorded, and closes the port.
+    // Ends the run's archive file with everything recorded, and closes the port. While the
+    // archive's disk still fails after one more try, the facts say it is behind: it keeps
+    // trying, and a later Close tries again at once.
     Q_INVOKABLE SessionFacts Close();
 
 public slots:

@@ -37,10 +37,16 @@ std::string CurveFileText(const StatusFacts& facts) {
 constexpr int ArchiveBehindSeconds = 2;
 
 std::string ArchiveText(const StatusFacts& facts) {
+    const std::string behind = "Archive behind by " + std::to_string(facts.ArchiveRowsWaiting) + " s: ";
+    // Until the disk takes the rows again, the reason is what the user needs to act on.
+    if (facts.ArchiveBehind)
+        return behind + facts.ArchiveFailure;
     if (!facts.ArchiveFailure.empty())
         return "Archive stopped: " + facts.ArchiveFailure;
     if (facts.ArchiveRowsWaiting > ArchiveBehindSeconds)
-        return "Archive behind by " + std::to_string(facts.ArchiveRowsWaiting) + " s: " + facts.ArchiveFile;
+        return behind + facts.ArchiveFile;
+    if (facts.ArchiveCaughtUp)
+        return "Archive caught up: " + facts.ArchiveFile;
     if (!facts.ArchiveFile.empty())
         return "Archive: " + facts.ArchiveFile;
     if (facts.RecoveredRuns.empty())

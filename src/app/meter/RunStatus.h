@@ -25,8 +25,10 @@ struct StatusFacts {
 
     std::string ArchiveFile;                // the last run's archive file, as shown
     std::vector<std::string> RecoveredRuns; // interrupted runs repaired at start, as shown
-    std::string ArchiveFailure;             // why the last run's archive stopped
+    std::string ArchiveFailure;             // why the archive's last write failed
     int ArchiveRowsWaiting = 0;             // ticks recorded but not yet on disk (one a second)
+    bool ArchiveBehind = false;             // the failed write is retried; the rows wait in memory
+    bool ArchiveCaughtUp = false;           // the run's archive fell behind and has caught up since
 };
 
 // The status line's texts, one per section.
@@ -37,7 +39,9 @@ struct StatusTexts {
     std::string State;
     std::string Connection; // "Connected: COM1 (/dev/ttyUSB0)", "Not connected: COM1 (...): <reason>"
     std::string CurveFile;  // "name.Ps", "unsaved recording" or nothing on an empty chart
-    std::string Archive;    // "Archive: runs/....Ps", "Archive behind by 5 s: runs/....Ps", "Recovered ..."
+    std::string Archive;    // "Archive: runs/....Ps", "Archive behind by 5 s: runs/....Ps",
+                         // "Archive behind by 5 s: Cannot write file ...", "Archive caught up: runs/....Ps",
+                         // "Recovered ..."
 };
 
 StatusTexts DescribeStatus(const StatusFacts& facts);

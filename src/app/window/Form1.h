@@ -165,7 +165,7 @@ private:
     void ApplyFacts(const SessionFacts& newFacts);
     void ApplyArchiveFacts(const ArchiveFacts& archive);
     // The tick's points on the chart and its readings in the value displays.
-    void ShowTickPoints(const TickRow& row);
+    void ShowTickPoints(const std::vector<TickRow>& rows);
 
     // While a run command or a transfer is under way, the buttons that would start another
     // exchange are disabled; afterwards they are as they were.

@@ -55,6 +55,8 @@ void TForm1::CreateControls() {
     tmrData = new QTimer(this);
     tmrData->setObjectName(QStringLiteral("tmrData"));
     tmrData->setInterval(1000);
+    // Never early, so that each tick's clock reading falls in its own second.
+    tmrData->setTimerType(Qt::PreciseTimer);
     tmrReconnect = new QTimer(this);
     tmrReconnect->setObjectName(QStringLiteral("tmrReconnect"));
     tmrReconnect->setInterval(2000);

@@ -65,7 +65,7 @@ void TForm1::ApplyRunReport(const RunCommandReport& report) {
 }
 
 // The meter sets the pace: a tick that falls due while an exchange is still in progress is
-// skipped, not queued.
+// skipped, not queued. Its second is not lost: the next tick's clock gives it a null point.
 void TForm1::tmrDataTimer() {
     if (meter->Busy())
         return;
@@ -73,7 +73,7 @@ void TForm1::tmrDataTimer() {
 }
 
 void TForm1::ApplyTickReport(const TickReport& report) {
-    ShowTickPoints(report.Tick.Row);
+    ShowTickPoints(report.Tick.Rows);
     if (report.Tick.ReleasesRun) {
         pnl2->btnRun->setChecked(false);
         SetFileAndTransferButtons(true);
@@ -92,9 +92,12 @@ void TForm1::ApplyTickReport(const TickReport& report) {
 }
 
 // A failed poll is no measurement: the line gets a null point (it breaks there) and the display
-// shows a dash rather than a 0 that could be read as one.
-void TForm1::ShowTickPoints(const TickRow& row) {
-    AddTickRow(iPlot1->Data(), row);
+// shows a dash rather than a 0 that could be read as one. The displays show the tick's own row,
+// the last.
+void TForm1::ShowTickPoints(const std::vector<TickRow>& rows) {
+    for (const TickRow& row : rows)
+        AddTickRow(iPlot1->Data(), row);
+    const TickRow& row = rows.back();
     ValueDisplay* const displays[] = {pnl2->edtPv1, pnl2->edtPv2};
     for (std::size_t line = 0; line < row.Y.size(); ++line)
         displays[line]->SetText(row.Y[line] ? QString::fromStdString(FloatToText(*row.Y[line])) : NoReading);

@@ -62,7 +62,7 @@ void TForm1::FormShow() {
 // user: the box names what failed and offers to try again, to close without saving, or to
 // stay (Cancel) and make room first. Closing waits for the exchange in progress (the port is
 // closed after it, on the session's thread, and the run's archive file ends with everything
-// recorded); a transfer ends there, and what it filled is saved.
+// recorded, or the box tells why it cannot yet); a transfer ends there, and what it filled is saved.
 bool TForm1::FormClose() {
     EndTransfer();
     for (;;) {
@@ -72,6 +72,9 @@ bool TForm1::FormClose() {
             // The session's last word: the port closed, the run's file ended.
             facts = meter->Close();
             SaveSettings();
+            // The rows that the archive could not write yet would go with the program.
+            if (facts.Archive.Behind)
+                throw EFileError(facts.Archive.Failure);
         });
         if (!failure)
             break;

@@ -34,6 +34,8 @@ void TForm1::UpdateStatus() {
     status.RecoveredRuns = facts.Archive.RecoveredRunsShown;
     status.ArchiveFailure = facts.Archive.Failure;
     status.ArchiveRowsWaiting = static_cast<int>(facts.Archive.RowsWaiting);
+    status.ArchiveBehind = facts.Archive.Behind;
+    status.ArchiveCaughtUp = facts.Archive.CaughtUp;
     stbStatus->Show(DescribeStatus(status));
 
     const QString caption = QStringLiteral("温度曲线记录系统");
@@ -68,8 +70,8 @@ void TForm1::ApplyFacts(const SessionFacts& newFacts) {
 }
 
 // The archive's facts come with the session's answers and from its own thread: the newest are
-// kept. An archive that stopped never stops the recording: its failure is shown once, then stands
-// in the status line.
+// kept. An archive that fails never stops the recording: its failure is shown once, not again for
+// each retry, then stands in the status line until the archive has caught up.
 void TForm1::ApplyArchiveFacts(const ArchiveFacts& archive) {
     if (archive.Version < facts.Archive.Version)
         return;

@@ -42,8 +42,9 @@ TEST_F(MeterLinkTest, RequestsAreAnsweredInOrderWithoutBlockingAndCountUntilAnsw
     ASSERT_EQ(ticks.count(), 3);
     for (int i = 0; i < 3; ++i) {
         const TickReport report = ticks.at(i).front().value<TickReport>();
-        EXPECT_EQ(report.Tick.Row.X, DaysFromSeconds(i + 1));
-        EXPECT_TRUE(report.Tick.Row.Y[0] && report.Tick.Row.Y[1]) << "the simulated meter answers every poll";
+        EXPECT_EQ(report.Tick.Rows.back().X, DaysFromSeconds(i + 1));
+        EXPECT_TRUE(report.Tick.Rows.back().Y[0] && report.Tick.Rows.back().Y[1])
+            << "the simulated meter answers every poll";
         EXPECT_TRUE(report.PortError.empty());
     }
     ASSERT_TRUE(meter.WaitForFrames(9));
@@ -75,10 +76,10 @@ TEST_F(MeterLinkTest, ALostPortIsReportedOnceAndClosedForTheRetries) {
     const TickReport lost = ticks.at(0).front().value<TickReport>();
     EXPECT_NE(lost.PortError.find("Serial port error"), std::string::npos) << lost.PortError;
     EXPECT_FALSE(lost.Facts.Port.Connected);
-    EXPECT_FALSE(lost.Tick.Row.Y[0] || lost.Tick.Row.Y[1]);
+    EXPECT_FALSE(lost.Tick.Rows.back().Y[0] || lost.Tick.Rows.back().Y[1]);
     const TickReport away = ticks.at(1).front().value<TickReport>();
     EXPECT_TRUE(away.PortError.empty()) << "a closed port is a gap, not a new failure";
-    EXPECT_EQ(away.Tick.Row.X, DaysFromSeconds(2));
+    EXPECT_EQ(away.Tick.Rows.back().X, DaysFromSeconds(2));
     ASSERT_EQ(runs.count(), 1);
     EXPECT_NE(runs.at(0).front().value<RunCommandReport>().Error.find("error 7"), std::string::npos);
 }

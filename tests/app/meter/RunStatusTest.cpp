@@ -90,19 +90,50 @@ TEST(RunStatusTest, TheArchiveShowsTheLastRunARecoveryOrAFailure) {
         std::vector<std::string> recovered;
         const char* failure;
         int waiting;
+        bool behind;
+        bool caughtUp;
         const char* text;
     } cases[] = {
-        {"", {}, "", 0, ""},
-        {"runs/a.Ps", {}, "", 0, "Archive: runs/a.Ps"},
-        {"", {"runs/a.Ps"}, "", 0, "Recovered the interrupted run runs/a.Ps"},
-        {"", {"runs/a.Ps", "runs/b.Ps"}, "", 0, "Recovered the interrupted runs runs/a.Ps, runs/b.Ps"},
-        {"runs/c.Ps", {"runs/a.Ps"}, "", 0, "Archive: runs/c.Ps"},
-        {"runs/c.Ps", {}, "Cannot write file runs/c.Ps", 0, "Archive stopped: Cannot write file runs/c.Ps"},
+        {"", {}, "", 0, false, false, ""},
+        {"runs/a.Ps", {}, "", 0, false, false, "Archive: runs/a.Ps"},
+        {"", {"runs/a.Ps"}, "", 0, false, false, "Recovered the interrupted run runs/a.Ps"},
+        {"",
+         {"runs/a.Ps", "runs/b.Ps"},
+         "",
+         0,
+         false,
+         false,
+         "Recovered the interrupted runs runs/a.Ps, runs/b.Ps"},
+        {"runs/c.Ps", {"runs/a.Ps"}, "", 0, false, false, "Archive: runs/c.Ps"},
+        {"", {}, "Cannot open file runs", 0, false, false, "Archive stopped: Cannot open file runs"},
         // Up to 2 s of waiting rows is an ordinary disk; more is behind.
-        {"runs/c.Ps", {}, "", 2, "Archive: runs/c.Ps"},
-        {"runs/c.Ps", {}, "", 3, "Archive behind by 3 s: runs/c.Ps"},
-        {"runs/c.Ps", {}, "", 75, "Archive behind by 75 s: runs/c.Ps"},
-        {"runs/c.Ps", {}, "Cannot write file runs/c.Ps", 9, "Archive stopped: Cannot write file runs/c.Ps"},
+        {"runs/c.Ps", {}, "", 2, false, false, "Archive: runs/c.Ps"},
+        {"runs/c.Ps", {}, "", 3, false, false, "Archive behind by 3 s: runs/c.Ps"},
+        {"runs/c.Ps", {}, "", 75, false, false, "Archive behind by 75 s: runs/c.Ps"},
+        // A failed write is retried: the rows wait, and the reason stands until the disk takes them.
+        {"runs/c.Ps",
+         {},
+         "Cannot write file runs/c.Ps",
+         0,
+         true,
+         false,
+         "Archive behind by 0 s: Cannot write file runs/c.Ps"},
+        {"runs/c.Ps",
+         {},
+         "Cannot write file runs/c.Ps",
+         9,
+         true,
+         false,
+         "Archive behind by 9 s: Cannot write file runs/c.Ps"},
+        {"runs/b.Ps",
+         {},
+         "Cannot create file runs/c.Ps",
+         4,
+         true,
+         false,
+         "Archive behind by 4 s: Cannot create file runs/c.Ps"},
+        {"runs/c.Ps", {}, "", 0, false, true, "Archive caught up: runs/c.Ps"},
+        {"runs/c.Ps", {}, "", 5, false, true, "Archive behind by 5 s: runs/c.Ps"},
     };
     for (const auto& c : cases) {
         StatusFacts facts;
@@ -110,6 +141,8 @@ TEST(RunStatusTest, TheArchiveShowsTheLastRunARecoveryOrAFailure) {
         facts.RecoveredRuns = c.recovered;
         facts.ArchiveFailure = c.failure;
         facts.ArchiveRowsWaiting = c.waiting;
+        facts.ArchiveBehind = c.behind;
+        facts.ArchiveCaughtUp = c.caughtUp;
         EXPECT_EQ(DescribeStatus(facts).Archive, c.text);
     }
 }

@@ -125,7 +125,9 @@ bool WaitForMeter(TForm1& form, int timeoutMs) {
 }
 
 bool WaitForArchive(TForm1& form, int timeoutMs) {
-    return WaitUntil([&form] { return form.Session().Archive.StepsWaiting == 0; }, timeoutMs);
+    return WaitUntil(
+        [&form] { return form.Session().Archive.StepsWaiting == 0 && !form.Session().Archive.Behind; },
+        timeoutMs);
 }
 
 TempFolder::TempFolder() {

@@ -12,12 +12,14 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -106,6 +108,73 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
     Find<QToolButton>(*form, "btnRun")->setChecked(false);
     form->btnRunClick();
     EXPECT_FALSE(Find<QTimer>(*form, "tmrData")->isActive());
+    const std::string archive = Find<StatusLine>(*form, "stbStatus")->Archive->text().mid(9).toStdString();
+    SaveCurveFile(Chart(), folder.File("saved.Ps"));
+    EXPECT_EQ(folder.Read(archive), folder.Read("saved.Ps"));
+}
+
+// Every second of a run gets its point, at its second by the clock, whether or not a tick came
+// for it: here the meter is away for 6 s and, meanwhile, the window is held for 5 s, so that the
+// ticks falling due then are never made (as when the exchange before them is still timing out).
+// The seconds without a tick are null points, and the points after the gap are at the seconds
+// that really passed since Run, not at the count of the ticks made.
+TEST_F(Form1ReconnectTest, ThePointsAfterAGapAreAtTheSecondsThatPassedSinceRun) {
+    using Clock = std::chrono::steady_clock;
+    auto meter = StartMeter();
+    form = ShowWindowWithCom1(folder, LinkPath());
+    ASSERT_TRUE(form->Session().Port.Connected);
+    StoreShortProfile(*form, "30");
+    ModalBoxAnswer boxes(QMessageBox::Ok, ModalBoxAnswer::Expect::AtLeastOne);
+    const Clock::time_point clicked = Clock::now();
+    QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForMeter(*form));
+    // The run's clock starts between the click and its answer.
+    const Clock::time_point answered = Clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return Chart().PointCount(0) >= 2; }, ReconnectTimeoutMs));
+
+    meter->Stop();
+    const Clock::time_point unplugged = Clock::now();
+    ASSERT_TRUE(WaitUntil([&] { return NullPoints(0) >= 1; }, ReconnectTimeoutMs));
+    QThread::msleep(5000);
+    WaitUntil([&] { return Clock::now() - unplugged >= std::chrono::seconds(6); }, 10000);
+    meter.reset();
+    meter = StartMeter();
+    ASSERT_TRUE(WaitUntil([&] { return form->Session().Port.Connected; }, ReconnectTimeoutMs));
+
+    // Each new point is checked as it comes. Its tick began between the last look and this one
+    // (ticks do not overlap), and its x is the whole seconds from the run's start, which lies
+    // between the click and its answer, to the tick's beginning.
+    const auto newPoint = [&] {
+        const int count = Chart().PointCount(1);
+        return WaitUntil([&] { return Chart().PointCount(1) > count; }, ReconnectTimeoutMs);
+    };
+    const auto secondsSince = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+    ASSERT_TRUE(newPoint());
+    Clock::time_point lastLook = Clock::now();
+    for (int after = 0; after < 3; ++after) {
+        ASSERT_TRUE(newPoint());
+        const Clock::time_point look = Clock::now();
+        const double x = Chart().PointX(0, Chart().PointCount(0) - 1) * 86400;
+        EXPECT_LE(x, secondsSince(clicked, look)) << after;
+        // A tenth of a second more for the looks themselves.
+        EXPECT_GT(x, secondsSince(answered, lastLook) - 1.1) << after << ": the gap's seconds were lost";
+        lastLook = look;
+    }
+    EXPECT_GE(Chart().PointX(0, Chart().PointCount(0) - 1) * 86400, 8.0);
+    // Every second has its point, the ones with no tick as null points.
+    for (int channel = 0; channel < ChartData::ChannelCount; ++channel)
+        for (int i = 0; i < Chart().PointCount(channel); ++i)
+            ASSERT_EQ(Chart().PointX(channel, i), DaysFromSeconds(i + 1)) << channel << " " << i;
+    EXPECT_GE(NullPoints(0), 4) << "the seconds while the meter was away";
+    EXPECT_GT(Chart().PointY(0, Chart().PointCount(0) - 1), 0.0) << "a reading after the gap";
+
+    // The archive got the same seconds, the ones without a tick included.
+    Find<QToolButton>(*form, "btnRun")->setChecked(false);
+    form->btnRunClick();
+    ASSERT_TRUE(WaitForMeter(*form));
+    ASSERT_TRUE(WaitForArchive(*form));
     const std::string archive = Find<StatusLine>(*form, "stbStatus")->Archive->text().mid(9).toStdString();
     SaveCurveFile(Chart(), folder.File("saved.Ps"));
     EXPECT_EQ(folder.Read(archive), folder.Read("saved.Ps"));
