@@ -4,6 +4,7 @@
 #include "analysis/CurveAnalysis.h"
 #include "app/window/AppFiles.h"
 
+#include "app/chart/ChartAnalysisMarks.h"
 #include "app/chart/ChartPictures.h"
 #include "app/chart/ChartView.h"
 #include "app/chart/RunReportPdf.h"
@@ -158,15 +159,18 @@ CurveAnalysis ReportAnalysis(const ChartData& chart) {
     return AnalyzeChart(chart, ReadAnalysisThresholds(settings));
 }
 
-// The picture or the report of the chart.
+// The picture or the report of the chart, with the analysis' marks drawn as the window draws them.
 void SaveRendered(ChartView& chart, const Request& request) {
+    const CurveAnalysis analysis = ReportAnalysis(chart.Data());
+    ChartAnalysisMarks marks(chart);
+    marks.Show(analysis);
+    chart.replot();
     if (request.mode == Mode::Png)
         SaveChartPng(chart, request.out, request.size);
     else if (request.mode == Mode::Svg)
         SaveChartSvg(chart, request.out, request.size);
     else
-        SaveRunReportPdf(chart, RunReportOf(request.in, ReportAnalysis(chart.Data()), nullptr, -1),
-                         request.out);
+        SaveRunReportPdf(chart, RunReportOf(request.in, std::nullopt, analysis, nullptr, -1), request.out);
 }
 
 // Qt's own notes (a missing runtime folder, fonts) are no output of a command-line run.

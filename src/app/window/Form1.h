@@ -4,11 +4,13 @@
 #include "app/window/AppFiles.h"
 #include "profile/ProfileTableFile.h"
 #include "recording/ArchiveWriter.h"
+#include "report/RunReport.h"
 
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +104,8 @@ public:
     void chkTrack2Click();
     void chkCourClick();
     void btnPrintClick();
+    // Prints the run report's page.
+    void btnPrintReportClick();
     // Saves the curves in the format of the dialog's filter, or of the typed extension.
     void btnSaveFileClick();
     void btnOpenFileClick();
@@ -157,11 +161,15 @@ private:
     std::vector<QAbstractButton*> MeterButtons() const;
     void SetFileAndTransferButtons(bool enabled);
     void EndTransfer();
+    // The report on the chart's curves as they are now.
+    RunReport CurrentRunReport() const;
 
     const AppFiles Files;
     std::unique_ptr<MeterLink> meter;
     SessionFacts facts;
     std::string curveFileShown;
+    // When the program started recording the chart's curves; none once a file replaced them.
+    std::optional<std::time_t> recordingStart;
     std::unique_ptr<CurveFileDialogs> dialogs;
     bool shown = false;
     ProfileTableFile tableFile;

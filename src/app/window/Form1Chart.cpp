@@ -16,6 +16,7 @@
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
+#include "profile/GridModel.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -71,6 +72,15 @@ void TForm1::btnPrintClick() {
     PrintChart(*iPlot1, this);
 }
 
+void TForm1::btnPrintReportClick() {
+    PrintRunReport(*iPlot1, CurrentRunReport(), this);
+}
+
+RunReport TForm1::CurrentRunReport() const {
+    const GridModel& grid = ts2->Grid->Model();
+    return RunReportOf(curveFileShown, recordingStart, analysis->Current(), &grid, grid.Row());
+}
+
 QFileDialog& TForm1::OpenFileDialog() {
     return dialogs->OpenDialog();
 }
@@ -99,10 +109,7 @@ void TForm1::btnSaveFileClick() {
         SaveChartSvg(*iPlot1, path);
         break;
     case SaveFormat::PdfReport:
-        SaveRunReportPdf(
-            *iPlot1,
-            RunReportOf(curveFileShown, analysis->Current(), &ts2->Grid->Model(), ts2->Grid->Model().Row()),
-            path);
+        SaveRunReportPdf(*iPlot1, CurrentRunReport(), path);
         break;
     }
 }
@@ -120,6 +127,7 @@ void TForm1::OpenCurveFileInChart(const std::string& path) {
     // screen ends, and its archive file with it.
     tmrData->stop();
     meter->EndRun();
+    recordingStart.reset();
     // A temperature axis that extreme values have pushed beyond drawing starts again from
     // the editors' span, so that the next file is seen.
     ChartData& chart = iPlot1->Data();
