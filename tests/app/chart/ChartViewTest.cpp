@@ -82,6 +82,15 @@ TEST(ChartScales, TimeTicksFallOnWholeMinutesAndSeconds) {
     const QwtScaleDiv scrolled = engine.divideScale(1000 / Day, 1361 / Day, 8, 2);
     EXPECT_EQ(SecondsOf(scrolled.ticks(QwtScaleDiv::MajorTick)),
               (std::vector<double>{1020, 1080, 1140, 1200, 1260, 1320}));
+
+    // Labels with days are wider: fewer of them, on whole hours or days.
+    const QwtScaleDiv twoDays = engine.divideScale(0, 2, 8, 2);
+    EXPECT_EQ(SecondsOf(twoDays.ticks(QwtScaleDiv::MajorTick)),
+              (std::vector<double>{0, 54000, 108000, 162000}));
+    const QwtScaleDiv largestXMax = engine.divideScale(0, (2147483647.0 * 60 + 1) / Day, 8, 2);
+    EXPECT_LE(largestXMax.ticks(QwtScaleDiv::MajorTick).size(), 5);
+    for (double tick : largestXMax.ticks(QwtScaleDiv::MajorTick))
+        EXPECT_EQ(tick, std::floor(tick)) << "whole days";
 }
 
 // The Y minor grid lines need minor ticks at every span: those the editor allows, and those
