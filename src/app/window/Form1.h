@@ -4,7 +4,6 @@
 #include "app/window/AppFiles.h"
 #include "profile/ProfileTableFile.h"
 #include "recording/ArchiveWriter.h"
-#include "report/RunReport.h"
 
 #include <QIcon>
 #include <QList>
@@ -33,6 +32,7 @@ class QFileDialog;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
+struct RunReport;
 
 // The program's one window: it assembles the design's controls, wires them to the parts that do
 // the work (the meter's session, the chart, the grid, the analysis) and shows what they report.
