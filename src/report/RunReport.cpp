@@ -102,10 +102,12 @@ ReportTable AnalysisReportTable(const CurveAnalysis& analysis) {
     for (const auto& line : analysis.Lines)
         heads.Cells.push_back(line.Name);
     rows.insert(rows.begin(), heads);
-    rows.push_back(PeakDifferenceRow(analysis));
     for (AnalysisRow& row : rows) {
         row.Cells.insert(row.Cells.begin(), std::move(row.Label));
         table.Rows.push_back(std::move(row.Cells));
     }
+    // One figure for both lines: it belongs under the table, not in a line's column.
+    const AnalysisRow difference = PeakDifferenceRow(analysis);
+    table.Note = difference.Label + ": " + difference.Cells.front();
     return table;
 }

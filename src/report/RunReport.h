@@ -7,10 +7,12 @@
 class GridModel;
 struct CurveAnalysis;
 
-// A table of texts for the report; Rows[0] holds the column heads.
+// A table of texts for the report; Rows[0] holds the column heads. The note, when there is one,
+// stands under the table.
 struct ReportTable {
     std::string Caption;
     std::vector<std::vector<std::string>> Rows;
+    std::string Note;
 };
 
 // What the one-page run report says besides its chart.
@@ -45,8 +47,8 @@ std::string ReportHeaderLine(const RunReport& report);
 // the rows rate, level and time as the grid shows them; none when the row is no profile row.
 std::optional<ReportTable> ProfileSegmentsTable(const GridModel& grid, int row);
 
-// The analysis as a table: a column per line, a row per figure and the peak difference, the
-// thresholds in its caption.
+// The analysis as a table: a column per line, a row per figure, the thresholds in its caption and
+// the peak difference in its note.
 ReportTable AnalysisReportTable(const CurveAnalysis& analysis);
 
 // The line name of the grid's row; empty when the row is no profile row.

@@ -89,8 +89,8 @@ TEST_F(ProfileTable, AGridWithFewerColumnsLeavesTheMissingSegmentsEmpty) {
 }
 
 // Line1 climbs 10 ℃ a second from 200 to 230 and Line2 stays at 100: a column per line, a row
-// per figure with the peak difference last, and the thresholds in the caption.
-TEST(AnalysisReport, TheTableHasAColumnPerLineAndEndsWithThePeakDifference) {
+// per figure, the thresholds in the caption and the peak difference under the table.
+TEST(AnalysisReport, TheTableHasAColumnPerLineAndThePeakDifferenceUnderIt) {
     ChartData chart;
     for (int second = 0; second <= 3; ++second) {
         chart.AddPoint(0, second / 86400.0, 200 + 10 * second);
@@ -98,13 +98,15 @@ TEST(AnalysisReport, TheTableHasAColumnPerLineAndEndsWithThePeakDifference) {
     }
     const ReportTable table = AnalysisReportTable(AnalyzeChart(chart, AnalysisThresholds{}));
     EXPECT_EQ(table.Caption.rfind("Analysis: Liquidus 217 ", 0), 0u) << table.Caption;
-    ASSERT_EQ(table.Rows.size(), 9u);
+    ASSERT_EQ(table.Rows.size(), 8u);
     EXPECT_EQ(table.Rows[0], (std::vector<std::string>{"", "Line1", "Line2"}));
     EXPECT_EQ(table.Rows[1], (std::vector<std::string>{"Peak (℃)", "230.0", "100.0"}));
     // Above 217 from 1.7 s to 3 s.
     EXPECT_EQ(table.Rows[4], (std::vector<std::string>{"Time above liquidus (s)", "1.3", "0.0"}));
-    EXPECT_EQ(table.Rows[8].front().rfind("Peak difference", 0), 0u);
-    EXPECT_EQ(table.Rows[8].back(), "130.0");
+    for (const auto& row : table.Rows)
+        EXPECT_EQ(row.size(), 3u) << row.front();
+    EXPECT_EQ(table.Rows.back().front(), "Max fall (℃/s)");
+    EXPECT_EQ(table.Note, "Peak difference (Line1 - Line2) (℃): 130.0");
 }
 
 } // namespace

@@ -122,6 +122,25 @@ void DrawPolyline(QPainter* painter, const QPolygonF& polyline) {
         painter->drawPolyline(polyline.constData() + start, std::min(PiecePoints, polyline.size() - start));
 }
 
+// Whether a run's points span any distance: a run whose points all fall on one spot (a lone point
+// between nulls, or alone) would draw no line at all.
+bool HasExtent(const QPolygonF& polyline) {
+    return std::any_of(polyline.begin(), polyline.end(),
+                       [&polyline](const QPointF& point) { return point != polyline.first(); });
+}
+
+// A run without extent as a dot of the line's colour, a little wider than the line, so that it is
+// seen beside it.
+void DrawDot(QPainter* painter, const QPointF& at) {
+    const QPen& pen = painter->pen();
+    const double radius = (std::max(pen.widthF(), 1.0) + 2) / 2;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(pen.color());
+    painter->drawEllipse(at, radius, radius);
+    painter->restore();
+}
+
 } // namespace
 
 ChartSeries::ChartSeries(const ChartData& data, int channel) : data(data), channel(channel) {}
@@ -190,8 +209,10 @@ void ChartCurve::drawLines(QPainter* painter, const QwtScaleMap& xMap, const Qwt
     ColumnDecimator decimator(polyline, clipRect.left() - 1, clipRect.right() + 1, columnsPerUnit);
     const auto drawRun = [&] {
         decimator.Flush();
-        if (polyline.size() > 1)
+        if (HasExtent(polyline))
             DrawPolyline(painter, QwtClipper::clipPolygonF(clipRect, polyline, false));
+        else if (!polyline.isEmpty() && clipRect.contains(polyline.first()))
+            DrawDot(painter, polyline.first());
         polyline.clear();
     };
     const ChartPointStore& points = Series().Points();

@@ -25,8 +25,8 @@ private:
     int channel;
 };
 
-// A channel's line: broken at null points, and drawn from at most six points (the first
-// two, the lowest, the highest, the last two) of each run of consecutive points that fall
+// A channel's line: broken at null points, a run of one point drawn as a dot, and drawn from at most six
+// points (the first two, the lowest, the highest, the last two) of each run of consecutive points that fall
 // into one pixel column, which draws the same pixels as all of them.
 class ChartCurve : public QwtPlotCurve {
 public:

@@ -5,6 +5,7 @@
 class ChartView;
 class QPrinter;
 class QWidget;
+struct RunReport;
 
 // Prints the chart on one landscape page, job title "Velmora Profiles": the print dialog
 // comes first (a cancelled dialog prints nothing and says nothing). Failures raise
@@ -19,3 +20,9 @@ void PreparePrinter(QPrinter& printer);
 // paper's edges, at the top left corner inside them. Returns where it went on the page,
 // in printer pixels.
 QRect PrintChartTo(ChartView& chart, QPrinter& printer);
+
+// Prints the run report's page (as the PDF report has it) as PrintChart prints the chart, on
+// the same printer.
+void PrintRunReport(ChartView& chart, const RunReport& report, QWidget* dialogParent);
+// Prints the report's page on the printer as it is set up, without a dialog.
+void PrintRunReportTo(ChartView& chart, const RunReport& report, QPrinter& printer);

@@ -2,31 +2,16 @@
 
 #include <qwt_text.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 constexpr double SecondsPerDay = 86400;
-
-QString TwoDigits(long long value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
+// Labels with days are about twice as wide as those without.
+constexpr int MostDayLabels = 4;
 
 } // namespace
-
-QString TimeText(double days, const QString& format) {
-    if (!std::isfinite(days))
-        return QString();
-    // Rounded to whole milliseconds first, then cut to whole seconds.
-    const double dayFraction = std::fabs(days - std::trunc(days));
-    const long long milliseconds = std::llround(dayFraction * SecondsPerDay * 1000) % 86400000;
-    const long long seconds = milliseconds / 1000;
-    QString text = format;
-    text.replace(QLatin1String("hh"), TwoDigits(seconds / 3600));
-    text.replace(QLatin1String("nn"), TwoDigits(seconds / 60 % 60));
-    text.replace(QLatin1String("ss"), TwoDigits(seconds % 60));
-    return text;
-}
 
 QString TemperatureText(double degrees) {
     // Beyond what a whole number of 64 bits holds only an exponent form is sensible.
@@ -35,15 +20,14 @@ QString TemperatureText(double degrees) {
     return QString::number(std::llround(degrees));
 }
 
-TimeScaleDraw::TimeScaleDraw(const QString& format) : format(format) {}
-
-void TimeScaleDraw::SetFormat(const QString& newFormat) {
-    format = newFormat;
-    invalidateCache();
+// The labels are cached per scale division, and a new division clears them: the form they were
+// written in always matches the division's ends.
+TimeLabelForm TimeScaleDraw::Form() const {
+    return TimeAxisForm(scaleDiv().lowerBound(), scaleDiv().upperBound());
 }
 
 QwtText TimeScaleDraw::label(double days) const {
-    return TimeText(days, format);
+    return QString::fromStdString(TimeLabelText(days, Form()));
 }
 
 QwtText TemperatureScaleDraw::label(double degrees) const {
@@ -55,6 +39,8 @@ QwtScaleDiv TimeScaleEngine::divideScale(double x1, double x2, int maxMajorSteps
     static const double stepsInSeconds[] = {1,    2,    5,     10,    15,    20,    30,
                                             60,   120,  300,   600,   900,   1200,  1800,
                                             3600, 7200, 18000, 36000, 54000, 72000, 86400};
+    if (TimeAxisForm(x1, x2) == TimeLabelForm::Days)
+        maxMajorSteps = std::min(maxMajorSteps, MostDayLabels);
     const double spanSeconds = std::fabs(x2 - x1) * SecondsPerDay;
     if (stepSize == 0.0 && maxMajorSteps > 0 && std::isfinite(spanSeconds)) {
         for (const double step : stepsInSeconds) {

@@ -1,30 +1,22 @@
 #pragma once
 
-#include <QString>
+#include "curves/TimeLabel.h"
 
 #include <qwt_scale_draw.h>
 #include <qwt_scale_engine.h>
 
-// The chart's axes: time in days shown as minutes and seconds of the day, whole degrees.
+#include <QString>
 
-// A time of day given in days, in a format of "hh" (hours), "nn" (minutes) and "ss"
-// (seconds) tokens, each two digits; the date part is dropped, so "nn:ss" starts again
-// from 00:00 at every full hour.
-QString TimeText(double days, const QString& format);
+// The chart's axes: time in days shown as elapsed time (TimeLabelText), whole degrees.
 
 // A temperature as a whole number.
 QString TemperatureText(double degrees);
 
-// The time axis' labels.
+// The time axis' labels, all in the form that the axis' larger end needs.
 class TimeScaleDraw : public QwtScaleDraw {
 public:
-    explicit TimeScaleDraw(const QString& format);
-    const QString& Format() const { return format; }
-    void SetFormat(const QString& newFormat);
+    TimeLabelForm Form() const;
     QwtText label(double days) const override;
-
-private:
-    QString format;
 };
 
 // The temperature axis' labels.
@@ -34,7 +26,8 @@ public:
 };
 
 // Puts the time axis' ticks on whole seconds, minutes or hours (1, 2, 5, 10, 15, 20 and
-// 30 of each) instead of on decimal fractions of a day.
+// 30 of each) instead of on decimal fractions of a day, and fewer of them where the labels
+// show days, which are wider.
 class TimeScaleEngine : public QwtLinearScaleEngine {
 public:
     QwtScaleDiv divideScale(double x1, double x2, int maxMajorSteps, int maxMinorSteps,

@@ -55,8 +55,7 @@ ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {
     grid->setMinorPen(QColor(124, 129, 199), 1, Qt::DashLine);
     grid->attach(this);
 
-    // Design format; the window sets the one it shows.
-    timeScaleDraw = new TimeScaleDraw(QStringLiteral("hh:nn:ss"));
+    timeScaleDraw = new TimeScaleDraw();
     setAxisScaleDraw(QwtPlot::xBottom, timeScaleDraw);
     setAxisScaleEngine(QwtPlot::xBottom, new TimeScaleEngine());
     setAxisMaxMinor(QwtPlot::xBottom, 2);
@@ -101,25 +100,16 @@ ChartView::~ChartView() {
 
 void ChartView::SetStartUpAxes() {
     SetXAxis(0, 361 / SecondsPerDay);
-    SetTimeLabelFormat(QStringLiteral("nn:ss"));
     SetYMinimum(0);
     SetYSpan(400);
 }
 
-void ChartView::SetTimeLabelFormat(const QString& format) {
-    timeScaleDraw->SetFormat(format);
-    // The labels' width may change with the format.
-    axisWidget(QwtPlot::xBottom)->update();
-    updateLayout();
-    replot();
-}
-
-QString ChartView::TimeLabelFormat() const {
-    return timeScaleDraw->Format();
+TimeLabelForm ChartView::TimeAxisLabelForm() const {
+    return timeScaleDraw->Form();
 }
 
 QString ChartView::TimeLabel(double days) const {
-    return TimeText(days, timeScaleDraw->Format());
+    return QString::fromStdString(TimeLabelText(days, TimeAxisLabelForm()));
 }
 
 QColor ChartView::ChannelColor(int channel) {

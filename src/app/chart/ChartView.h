@@ -1,6 +1,7 @@
 #pragma once
 
 #include "curves/ChartData.h"
+#include "curves/TimeLabel.h"
 
 #include <qwt_plot.h>
 
@@ -16,7 +17,7 @@ class QPrinter;
 class TimeScaleDraw;
 
 // The chart iPlot1: two channels ("Line1" green, "Line2" red) over one time axis (days,
-// labelled as minutes and seconds) and one temperature axis, with title, legend, grid
+// labelled as elapsed time) and one temperature axis, with title, legend, grid
 // and the analysis cursor. It owns the chart data and repaints whenever they change;
 // the axes follow the data's axis state.
 class ChartView : public QwtPlot {
@@ -29,7 +30,7 @@ public:
     ChartData& Data() { return data; }
     const ChartData& Data() const { return data; }
 
-    // The axes the window starts with: time 0 to 361 s labelled "nn:ss", temperature 0 to 400.
+    // The axes the window starts with: time 0 to 361 s, temperature 0 to 400.
     void SetStartUpAxes();
     void SetXAxis(double minimum, double span) { data.SetXAxis(minimum, span); }
     void SetYMinimum(double minimum) { data.SetYMinimum(minimum); }
@@ -47,10 +48,9 @@ public:
     AxisWindow ShownYAxis() const { return hasUserView ? userY : data.YAxis(); }
     ChartZoom& Zoom() const { return *zoom; }
 
-    // The time labels' format of "hh", "nn" and "ss" tokens.
-    void SetTimeLabelFormat(const QString& format);
-    QString TimeLabelFormat() const;
-    // A time in days as the time axis labels it.
+    // The form of the time axis' labels as it is drawn now.
+    TimeLabelForm TimeAxisLabelForm() const;
+    // A time in days as the time axis labels it: in the axis' form, or a larger one if it needs it.
     QString TimeLabel(double days) const;
 
     static QColor ChannelColor(int channel);

@@ -8,6 +8,7 @@
 #include "base/ErrorPrefix.h"
 #include "base/Exception.h"
 #include "base/FileNameText.h"
+#include "curves/TimeLabel.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -16,6 +17,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <qwt_scale_widget.h>
+#include <qwt_text.h>
+
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -23,6 +27,7 @@
 namespace {
 
 constexpr double PageMarginMm = 12;
+constexpr double MmPerInch = 25.4;
 constexpr double HeaderPoints = 11;
 constexpr double TablePoints = 8;
 // Blank space between the header, the chart and the tables, in text lines.
@@ -34,7 +39,9 @@ LocalDateTime LocalDateTimeOf(const QDateTime& time) {
     return {date.year(), date.month(), date.day(), clock.hour(), clock.minute(), clock.second()};
 }
 
-std::string RunTimeOf(const std::string& curveFile) {
+std::string RunTimeOf(const std::string& curveFile, std::optional<std::time_t> recordedStart) {
+    if (recordedStart)
+        return DateTimeText(LocalDateTimeOf(QDateTime::fromSecsSinceEpoch(*recordedStart)));
     if (const auto start = ArchiveRunStart(curveFile))
         return DateTimeText(*start);
     const QFileInfo file(QString::fromStdString(curveFile));
@@ -56,13 +63,13 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The height of a table: its caption and its rows, one line each.
+// The height of a table: its caption, its rows and its note, one line each.
 double TableHeight(const ReportTable& table, double line) {
-    return line * double(table.Rows.size() + 1);
+    return line * double(table.Rows.size() + (table.Note.empty() ? 1 : 2));
 }
 
 // The width each column's texts ask for (the head row is bold); the last column widens so
-// that the caption fits above the table.
+// that the caption fits above the table and the note under it.
 std::vector<double> ColumnWidths(const ReportTable& table, QPaintDevice* device, double padding) {
     const QFontMetricsF plain(FontOf(TablePoints, false), device);
     const QFontMetricsF bold(FontOf(TablePoints, true), device);
@@ -76,11 +83,14 @@ std::vector<double> ColumnWidths(const ReportTable& table, QPaintDevice* device,
     if (widths.empty())
         widths.push_back(0.0);
     const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
-    widths.back() += std::max(0.0, bold.horizontalAdvance(Text(table.Caption)) - total);
+    const double captionAndNote = std::max(bold.horizontalAdvance(Text(table.Caption)),
+                                           plain.horizontalAdvance(Text(table.Note)) + padding);
+    widths.back() += std::max(0.0, captionAndNote - total);
     return widths;
 }
 
-// The caption above a grid of cells; the row heads left-aligned, the rest centred.
+// The caption above a grid of cells, the note under it; the row heads left-aligned, the rest
+// centred.
 void DrawTable(QPainter& painter, const QPointF& topLeft, const std::vector<double>& widths,
                const ReportTable& table, double line, double padding) {
     const double width = std::accumulate(widths.begin(), widths.end(), 0.0);
@@ -101,9 +111,46 @@ void DrawTable(QPainter& painter, const QPointF& topLeft, const std::vector<doub
             left += widths[c];
         }
     }
+    if (!table.Note.empty()) {
+        painter.setFont(FontOf(TablePoints, false));
+        const double top = topLeft.y() + line * double(table.Rows.size() + 1);
+        painter.drawText(QRectF(topLeft.x() + padding, top, width - padding, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, Text(table.Note));
+    }
 }
 
-void DrawReport(QPainter& painter, const QRectF& page, ChartView& chart, const RunReport& report) {
+// While it lives, the chart's axes carry titles with their units, the time's in the form its
+// labels take; the window's chart has none (they are hints there).
+class AxisTitlesShown {
+public:
+    explicit AxisTitlesShown(ChartView& chart) : chart(chart) {
+        SetTitle(QwtPlot::xBottom, Text(TimeAxisTitle(chart.TimeAxisLabelForm())));
+        SetTitle(QwtPlot::yLeft, QStringLiteral("Temperature (℃)"));
+    }
+    ~AxisTitlesShown() {
+        chart.setAxisTitle(QwtPlot::xBottom, QwtText());
+        chart.setAxisTitle(QwtPlot::yLeft, QwtText());
+    }
+    AxisTitlesShown(const AxisTitlesShown&) = delete;
+    AxisTitlesShown& operator=(const AxisTitlesShown&) = delete;
+
+private:
+    // In the labels' font: a title says what they count, it does not outshout them.
+    void SetTitle(int axis, const QString& text) {
+        QwtText title(text);
+        title.setFont(chart.axisWidget(axis)->font());
+        chart.setAxisTitle(axis, title);
+    }
+
+    ChartView& chart;
+};
+
+} // namespace
+
+void DrawRunReport(QPainter& painter, const QRectF& paper, ChartView& chart, const RunReport& report) {
+    const double marginX = PageMarginMm / MmPerInch * painter.device()->logicalDpiX();
+    const double marginY = PageMarginMm / MmPerInch * painter.device()->logicalDpiY();
+    const QRectF page = paper.adjusted(marginX, marginY, -marginX, -marginY);
     painter.setFont(FontOf(HeaderPoints, true));
     const double headerLine = painter.fontMetrics().height() * 1.4;
     painter.drawText(QRectF(page.left(), page.top(), page.width(), headerLine),
@@ -124,14 +171,18 @@ void DrawReport(QPainter& painter, const QRectF& page, ChartView& chart, const R
     const double chartTop = page.top() + headerLine + gap;
     const double chartBottom = page.bottom() - (tablesHeight > 0 ? tablesHeight + gap : 0);
 
-    // The chart as it is shown, scaled to the free space with its proportions kept.
+    // The chart across the page's width, laid out at its height on the screen so that its fonts
+    // and lines keep their proportions to its height.
     const QSizeF onScreen = chart.size();
     if (onScreen.isEmpty())
         throw Exception("The chart has no size to draw");
-    const QSizeF fitted = onScreen.scaled(page.width(), chartBottom - chartTop, Qt::KeepAspectRatio);
+    const QRectF target(page.left(), chartTop, page.width(), chartBottom - chartTop);
+    if (target.isEmpty())
+        throw Exception("The page has no room for the chart");
     {
         const ChartCursor::Hidden noCursor(chart.Cursor());
-        RenderChart(chart, painter, QRectF(QPointF(page.left(), chartTop), fitted), onScreen);
+        const AxisTitlesShown titles(chart);
+        RenderChart(chart, painter, target, target.size() * (onScreen.height() / target.height()));
     }
 
     // The tables side by side, each as wide as its texts ask, narrowed together when the
@@ -148,13 +199,11 @@ void DrawReport(QPainter& painter, const QRectF& page, ChartView& chart, const R
     }
 }
 
-} // namespace
-
-RunReport RunReportOf(const std::string& curveFile, const CurveAnalysis& analysis, const GridModel* grid,
-                      int row) {
+RunReport RunReportOf(const std::string& curveFile, std::optional<std::time_t> recordedStart,
+                      const CurveAnalysis& analysis, const GridModel* grid, int row) {
     RunReport report;
     report.ProgramName = ApplicationTitle.toStdString();
-    report.RunTime = RunTimeOf(curveFile);
+    report.RunTime = RunTimeOf(curveFile, recordedStart);
     report.CurveFileName = std::string(FileNameOf(curveFile));
     report.Tables.push_back(AnalysisReportTable(analysis));
     if (grid != nullptr) {
@@ -172,14 +221,13 @@ QByteArray RunReportPdf(ChartView& chart, const RunReport& report) {
     QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageOrientation(QPageLayout::Landscape);
-    writer.setPageMargins(QMarginsF(PageMarginMm, PageMarginMm, PageMarginMm, PageMarginMm),
-                          QPageLayout::Millimeter);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setTitle(Text(ReportHeaderLine(report)));
     writer.setCreator(Text(report.ProgramName));
     QPainter painter;
     if (!painter.begin(&writer))
         throw Exception("Cannot start the PDF report");
-    DrawReport(painter, QRectF(0, 0, writer.width(), writer.height()), chart, report);
+    DrawRunReport(painter, QRectF(0, 0, writer.width(), writer.height()), chart, report);
     if (!painter.end())
         throw Exception("Cannot finish the PDF report");
     return bytes;

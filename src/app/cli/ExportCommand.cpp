@@ -6,6 +6,7 @@
 #include "analysis/SpecFile.h"
 #include "app/window/AppFiles.h"
 
+#include "app/chart/ChartAnalysisMarks.h"
 #include "app/chart/ChartPictures.h"
 #include "app/chart/ChartView.h"
 #include "app/chart/RunReportPdf.h"
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,28 +164,39 @@ int ExportCsv(const Request& request) {
     return Succeeded([&] { SaveCsvFile(chart, request.out); }) ? 0 : ExitFailed;
 }
 
-// The report on the file: its analysis with the thresholds of the settings file (or the spec's), as
-// the window shows it, and with a spec its verdict.
-RunReport FileReport(const ChartData& chart, const Request& request) {
-    const IniFile settings(AppFiles::ForThisExecutable().SettingsFile);
+// The spec that --spec names, read before anything is written.
+std::optional<ProcessSpec> RequestedSpec(const Request& request) {
     if (request.spec.empty())
-        return RunReportOf(request.in, AnalyzeChart(chart, ReadAnalysisThresholds(settings)), nullptr, -1);
-    const ProcessSpec spec = ReadSpecFile(request.spec);
-    const CurveAnalysis analysis =
-        AnalyzeChart(chart, ApplySpecThresholds(ReadAnalysisThresholds(settings), spec));
-    RunReport report = RunReportOf(request.in, analysis, nullptr, -1);
-    AddSpecTable(report, spec, JudgeProcess(analysis, spec));
-    return report;
+        return std::nullopt;
+    return ReadSpecFile(request.spec);
 }
 
-// The picture or the report of the chart.
+// The file's analysis with the thresholds of the settings file (or the spec's), as the window
+// shows it.
+CurveAnalysis FileAnalysis(const ChartData& chart, const std::optional<ProcessSpec>& spec) {
+    const IniFile settings(AppFiles::ForThisExecutable().SettingsFile);
+    const AnalysisThresholds thresholds = ReadAnalysisThresholds(settings);
+    return AnalyzeChart(chart, spec ? ApplySpecThresholds(thresholds, *spec) : thresholds);
+}
+
+// The picture or the report of the chart, with the analysis' marks drawn as the window draws them,
+// and in the report with a spec its verdict.
 void SaveRendered(ChartView& chart, const Request& request) {
-    if (request.mode == Mode::Png)
+    const std::optional<ProcessSpec> spec = RequestedSpec(request);
+    const CurveAnalysis analysis = FileAnalysis(chart.Data(), spec);
+    ChartAnalysisMarks marks(chart);
+    marks.Show(analysis);
+    chart.replot();
+    if (request.mode == Mode::Png) {
         SaveChartPng(chart, request.out, request.size);
-    else if (request.mode == Mode::Svg)
+    } else if (request.mode == Mode::Svg) {
         SaveChartSvg(chart, request.out, request.size);
-    else
-        SaveRunReportPdf(chart, FileReport(chart.Data(), request), request.out);
+    } else {
+        RunReport report = RunReportOf(request.in, std::nullopt, analysis, nullptr, -1);
+        if (spec)
+            AddSpecTable(report, *spec, JudgeProcess(analysis, *spec));
+        SaveRunReportPdf(chart, report, request.out);
+    }
 }
 
 // Qt's own notes (a missing runtime folder, fonts) are no output of a command-line run.

@@ -72,6 +72,7 @@ void TForm1::ConnectHandlers() {
     connect(ts1->chkTrack2, &QCheckBox::toggled, this, guarded(&TForm1::chkTrack2Click));
     connect(ts1->chkCour, &QCheckBox::toggled, this, guarded(&TForm1::chkCourClick));
     connect(pnl2->btnPrint, &QPushButton::clicked, this, guarded(&TForm1::btnPrintClick));
+    connect(pnl2->btnPrintReport, &QPushButton::clicked, this, guarded(&TForm1::btnPrintReportClick));
     connect(pnl2->btnSaveFile, &QPushButton::clicked, this, guarded(&TForm1::btnSaveFileClick));
     connect(pnl2->btnOpenFile, &QPushButton::clicked, this, guarded(&TForm1::btnOpenFileClick));
     connect(ts2->btnAdd, &QPushButton::clicked, this, guarded(&TForm1::btnAddClick));

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMainWindow>
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ class QFileDialog;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
+struct RunReport;
 
 // The program's one window: it assembles the design's controls, wires them to the parts that do
 // the work (the meter's session, the chart, the grid, the analysis) and shows what they report.
@@ -107,6 +109,8 @@ public:
     void chkTrack2Click();
     void chkCourClick();
     void btnPrintClick();
+    // Prints the run report's page.
+    void btnPrintReportClick();
     // Saves the curves in the format of the dialog's filter, or of the typed extension.
     void btnSaveFileClick();
     void btnOpenFileClick();
@@ -174,11 +178,15 @@ private:
     std::vector<QAbstractButton*> MeterButtons() const;
     void SetFileAndTransferButtons(bool enabled);
     void EndTransfer();
+    // The report on the chart's curves as they are now.
+    RunReport CurrentRunReport() const;
 
     const AppFiles Files;
     std::unique_ptr<MeterLink> meter;
     SessionFacts facts;
     std::string curveFileShown;
+    // When the program started recording the chart's curves; none once a file replaced them.
+    std::optional<std::time_t> recordingStart;
     std::unique_ptr<CurveFileDialogs> dialogs;
     bool shown = false;
     // Shared with the table's saves on the saver's thread.

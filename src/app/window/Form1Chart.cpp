@@ -16,6 +16,7 @@
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
+#include "profile/GridModel.h"
 #include "report/SpecReportTable.h"
 
 #include <QCheckBox>
@@ -72,6 +73,18 @@ void TForm1::btnPrintClick() {
     PrintChart(*iPlot1, this);
 }
 
+void TForm1::btnPrintReportClick() {
+    PrintRunReport(*iPlot1, CurrentRunReport(), this);
+}
+
+RunReport TForm1::CurrentRunReport() const {
+    const GridModel& grid = ts2->Grid->Model();
+    RunReport report = RunReportOf(curveFileShown, recordingStart, analysis->Current(), &grid, grid.Row());
+    if (analysis->Judgement())
+        AddSpecTable(report, *analysis->Spec(), *analysis->Judgement());
+    return report;
+}
+
 QFileDialog& TForm1::OpenFileDialog() {
     return dialogs->OpenDialog();
 }
@@ -99,14 +112,9 @@ void TForm1::btnSaveFileClick() {
     case SaveFormat::Svg:
         SaveChartSvg(*iPlot1, path);
         break;
-    case SaveFormat::PdfReport: {
-        RunReport report =
-            RunReportOf(curveFileShown, analysis->Current(), &ts2->Grid->Model(), ts2->Grid->Model().Row());
-        if (analysis->Judgement())
-            AddSpecTable(report, *analysis->Spec(), *analysis->Judgement());
-        SaveRunReportPdf(*iPlot1, report, path);
+    case SaveFormat::PdfReport:
+        SaveRunReportPdf(*iPlot1, CurrentRunReport(), path);
         break;
-    }
     }
 }
 
@@ -123,8 +131,9 @@ void TForm1::OpenCurveFileInChart(const std::string& path) {
     // screen ends, and its archive file with it.
     tmrData->stop();
     meter->EndRun();
-    // The verdict on the last run is not the file's.
+    // The verdict on the last run and its start are not the file's.
     runVerdict.clear();
+    recordingStart.reset();
     // A temperature axis that extreme values have pushed beyond drawing starts again from
     // the editors' span, so that the next file is seen.
     ChartData& chart = iPlot1->Data();

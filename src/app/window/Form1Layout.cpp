@@ -111,6 +111,6 @@ void TForm1::SetFocusOrder() {
                             {ts1->chkMarker, ts1->chkTrack, ts1->NumLineWidth, ts1->chkTrack2, ts1->chkCour},
                             {ts2->btnUpLoad, ts2->btnDownLoad, ts2->btnDel, ts2->btnAdd},
                             {pnl2->btnHelp, pnl2->btnOpenFile, pnl2->btnSaveFile, pnl2->btnPrint,
-                             pnl2->edtPv1, pnl2->edtPv2, pnl2->btnExit},
+                             pnl2->btnPrintReport, pnl2->edtPv1, pnl2->edtPv2, pnl2->btnExit},
                         });
 }

@@ -27,11 +27,14 @@ const QString NoReading = QStringLiteral("\u2014");
 void TForm1::btnRunClick() {
     meter->WhenIdle([this] {
         const bool run = pnl2->btnRun->isChecked();
+        // The archive's run is named after the same time as the report gives.
+        const std::time_t now = std::time(nullptr);
         if (run) {
             iPlot1->Data().ClearPoints(0);
             iPlot1->Data().ClearPoints(1);
             curveFileShown.clear();
             runVerdict.clear();
+            recordingStart = now;
         } else {
             // The recording stops first, so that a meter that no longer answers cannot keep the
             // timer (and its error boxes) going: the failing stop command is shown once.
@@ -39,7 +42,7 @@ void TForm1::btnRunClick() {
             SetFileAndTransferButtons(true);
         }
         BeginMeterOperation(false);
-        meter->SetRun(run, std::time(nullptr));
+        meter->SetRun(run, now);
     });
 }
 

@@ -18,6 +18,9 @@ SidePanel::SidePanel(QWidget* parent) : QFrame(parent) {
         MakeButton(grpTemp, "btnSaveFile", QStringLiteral("  Save  (&S)"), {14, 68, 153, 25}, Icon("save"));
     btnPrint =
         MakeButton(grpTemp, "btnPrint", QStringLiteral("Print   (&P)"), {14, 98, 153, 25}, Icon("print"));
+    // The report's page on paper, beside the chart alone; in the room the hidden help button leaves.
+    btnPrintReport = MakeButton(grpTemp, "btnPrintReport", QStringLiteral("Print report"), {14, 128, 153, 25},
+                                Icon("print"));
     btnHelp =
         MakeButton(grpTemp, "btnHelp", QStringLiteral("操作说明(&H)"), {14, 142, 153, 25}, Icon("help"));
     btnHelp->hide();

@@ -20,6 +20,7 @@ public:
     QPushButton* btnOpenFile = nullptr;
     QPushButton* btnSaveFile = nullptr;
     QPushButton* btnPrint = nullptr;
+    QPushButton* btnPrintReport = nullptr;
     QPushButton* btnHelp = nullptr;
     QLabel* lblCurTemp = nullptr;
     QLabel* lblPv1 = nullptr;

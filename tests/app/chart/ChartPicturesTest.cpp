@@ -119,7 +119,8 @@ protected:
 
 TEST_F(RunReportPdfTest, OneA4LandscapePageWithHeaderChartAndProfile) {
     folder.Write("2026-12-13_04-40-38.Ps", "");
-    const RunReport report = RunReportOf(folder.File("2026-12-13_04-40-38.Ps"), Analysis(), &grid, 1);
+    const RunReport report =
+        RunReportOf(folder.File("2026-12-13_04-40-38.Ps"), std::nullopt, Analysis(), &grid, 1);
     const QString pdf = SavedReport(report);
 
     const QString info = PdfInfo(pdf);
@@ -155,7 +156,7 @@ TEST_F(RunReportPdfTest, OneA4LandscapePageWithHeaderChartAndProfile) {
 }
 
 TEST_F(RunReportPdfTest, TheChartIsDrawnAsVectors) {
-    const QString pdf = SavedReport(RunReportOf("", Analysis(), &grid, 1));
+    const QString pdf = SavedReport(RunReportOf("", std::nullopt, Analysis(), &grid, 1));
     EXPECT_EQ(PdfImageCount(pdf), 0);
     const QImage page = PdfPage(pdf, 100);
     EXPECT_GT(page.width(), page.height());
@@ -164,8 +165,34 @@ TEST_F(RunReportPdfTest, TheChartIsDrawnAsVectors) {
     EXPECT_EQ(PixelsOfColor(page, HintColor), 0);
 }
 
-TEST_F(RunReportPdfTest, TheRunTimeComesFromTheArchiveNameElseTheFileElseNow) {
-    EXPECT_EQ(RunReportOf("/runs/2025-06-30_23-59-01.Ps", Analysis(), nullptr, -1).RunTime,
+// The chart takes the page's width (beside its axis and legend, the plot area takes more than
+// 70 % of it), with titled axes; the peak difference stands under the analysis table.
+TEST_F(RunReportPdfTest, TheChartSpansThePageWithTitledAxesAndThePeakDifferenceIsUnderTheTable) {
+    const QString pdf = SavedReport(RunReportOf("", std::nullopt, Analysis(), &grid, 1));
+    const QImage page = PdfPage(pdf, 72);
+    QRect plotArea;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixelColor(x, y) == QColor(234, 234, 234))
+                plotArea |= QRect(x, y, 1, 1);
+    EXPECT_GT(plotArea.width(), page.width() * 0.7) << plotArea.width() << " of " << page.width();
+    EXPECT_GT(plotArea.width(), plotArea.height() * 2);
+
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Time (mm:ss)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Temperature ("))) << text.toStdString();
+    const QString difference =
+        text.section(QStringLiteral("Peak difference"), 1).section(QLatin1Char('\n'), 0, 0);
+    EXPECT_TRUE(difference.contains(
+        QStringLiteral("): ") +
+        QString::fromStdString(AnalysisReportTable(Analysis()).Note).section(QStringLiteral(": "), 1)))
+        << text.toStdString();
+    // The chart's own time axis has no title on the screen, after the report as before.
+    EXPECT_TRUE(chart.axisTitle(QwtPlot::xBottom).isEmpty());
+}
+
+TEST_F(RunReportPdfTest, TheRunTimeIsTheRecordingsStartElseTheArchiveNameElseTheFileElseNow) {
+    EXPECT_EQ(RunReportOf("/runs/2025-06-30_23-59-01.Ps", std::nullopt, Analysis(), nullptr, -1).RunTime,
               "2025-06-30 23:59:01");
 
     folder.Write("run.Ps", "");
@@ -174,14 +201,14 @@ TEST_F(RunReportPdfTest, TheRunTimeComesFromTheArchiveNameElseTheFileElseNow) {
     ASSERT_TRUE(
         file.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)), QFileDevice::FileModificationTime));
     file.close();
-    const RunReport saved = RunReportOf(folder.File("run.Ps"), Analysis(), nullptr, -1);
+    const RunReport saved = RunReportOf(folder.File("run.Ps"), std::nullopt, Analysis(), nullptr, -1);
     EXPECT_EQ(saved.RunTime, "2024-02-29 08:09:10");
     EXPECT_EQ(saved.CurveFileName, "run.Ps");
     EXPECT_EQ(saved.ProfileName, "");
     ASSERT_EQ(saved.Tables.size(), 1u) << "the analysis only";
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    const RunReport recorded = RunReportOf("", Analysis(), &grid, 1);
+    const RunReport recorded = RunReportOf("", std::nullopt, Analysis(), &grid, 1);
     const QDateTime at =
         QDateTime::fromString(QString::fromStdString(recorded.RunTime), "yyyy-MM-dd HH:mm:ss");
     EXPECT_GE(at, before.addMSecs(-before.time().msec()));
@@ -189,6 +216,12 @@ TEST_F(RunReportPdfTest, TheRunTimeComesFromTheArchiveNameElseTheFileElseNow) {
     EXPECT_EQ(recorded.CurveFileName, "");
     EXPECT_EQ(recorded.ProfileName, "Meter Data  ");
     ASSERT_EQ(recorded.Tables.size(), 2u) << "the analysis and the profile";
+
+    // A recording the program made knows its start, saved or not, archive or not.
+    const std::time_t start = QDateTime(QDate(2023, 5, 6), QTime(7, 8, 9)).toSecsSinceEpoch();
+    for (const std::string& file :
+         {std::string(), folder.File("run.Ps"), std::string("/runs/2025-06-30_23-59-01.Ps")})
+        EXPECT_EQ(RunReportOf(file, start, Analysis(), nullptr, -1).RunTime, "2023-05-06 07:08:09") << file;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "app/chart/ChartPrinter.h"
+#include "analysis/CurveAnalysis.h"
 #include "app/chart/ChartView.h"
+#include "app/chart/RunReportPdf.h"
+#include "app/cli/ExportChecks.h"
 #include "app/support/AppTestSupport.h"
 #include "base/Exception.h"
 
@@ -7,6 +10,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -91,6 +95,26 @@ TEST_F(ChartPrinterTest, AFailureIsReportedWithItsPrefixAndLeavesTheChart) {
     chart.Data().SetChangeHandler([&] { ++repaints; });
     chart.Data().AddPoint(0, 301 / Day, 25);
     EXPECT_EQ(repaints, 1);
+}
+
+// The report's page goes to the chart's printer as the PDF report has it; a failure says where.
+TEST_F(ChartPrinterTest, TheReportPrintsOnOnePageAndAFailureNamesThePrinter) {
+    const RunReport report =
+        RunReportOf("", std::nullopt, AnalyzeChart(chart.Data(), AnalysisThresholds{}), nullptr, -1);
+    PrintRunReportTo(chart, report, printer);
+    const QString text = PdfText(PdfPath());
+    for (const char* expected : {"Run ", "File (not saved)", "Analysis: Liquidus 217", "Peak difference"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in\n" << text.toStdString();
+    EXPECT_TRUE(PdfInfo(PdfPath()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+
+    const QString unwritable = folder.filePath(QStringLiteral("no-such-folder/report.pdf"));
+    printer.setOutputFileName(unwritable);
+    try {
+        PrintRunReportTo(chart, report, printer);
+        ADD_FAILURE() << "no error";
+    } catch (const EPrintError& error) {
+        EXPECT_EQ(error.Message(), "Error Printing : Cannot start printing on " + unwritable.toStdString());
+    }
 }
 
 // The page as pixels, 72 to the inch: what was drawn lies inside the margins and fills the

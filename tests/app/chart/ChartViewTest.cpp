@@ -20,27 +20,30 @@ namespace {
 
 constexpr double Day = 86400;
 
-TEST(ChartScales, TimeLabelsShowMinutesAndSecondsOfTheDay) {
+// All labels of an axis share the form its larger end needs: minutes and seconds below an hour, as
+// designed, hours from an hour on, days from a day on; the largest X-maximal included.
+TEST(ChartScales, TimeLabelsTakeTheFormOfTheAxis) {
     const struct {
+        double fromSeconds;
+        double toSeconds;
         double seconds;
-        const char* format;
         const char* text;
     } cases[] = {
-        {0, "nn:ss", "00:00"},
-        {61, "nn:ss", "01:01"},
-        {361, "nn:ss", "06:01"},
-        {3599, "nn:ss", "59:59"},
-        {3600, "nn:ss", "00:00"}, // hours are not shown: the labels start again
-        {3661, "nn:ss", "01:01"},
-        {3661, "hh:nn:ss", "01:01:01"},
-        {86400 + 62, "hh:nn:ss", "00:01:02"}, // the date part is dropped
-        {60.4, "nn:ss", "01:00"},             // cut to whole seconds ...
-        {59.9996, "nn:ss", "01:00"},          // ... after rounding to milliseconds
-        {-61, "nn:ss", "01:01"},
+        {0, 361, 61, "01:01"},
+        {0, 361, 360, "06:00"},
+        {0, 3601, 600, "0:10:00"}, // the editor's 60 minutes reach the hour
+        {0, 3601, 3600, "1:00:00"},
+        {0, 7200, 2700, "0:45:00"},
+        {0, 7200, 4500, "1:15:00"},
+        {86000, 86400 * 2, 86400 + 3600, "1d 01:00:00"},
+        {0, 2147483647.0 * 60 + 1, 86400 * 200000.0, "200000d 00:00:00"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TimeText(c.seconds / Day, QString::fromLatin1(c.format)), QString::fromLatin1(c.text))
-            << c.seconds << " s as " << c.format;
+    for (const auto& c : cases) {
+        TimeScaleDraw draw;
+        draw.setScaleDiv(QwtScaleDiv(c.fromSeconds / Day, c.toSeconds / Day));
+        EXPECT_EQ(draw.label(c.seconds / Day).text(), QString::fromLatin1(c.text))
+            << c.seconds << " s on an axis to " << c.toSeconds << " s";
+    }
 }
 
 TEST(ChartScales, TemperatureLabelsAreWholeNumbers) {
@@ -79,6 +82,15 @@ TEST(ChartScales, TimeTicksFallOnWholeMinutesAndSeconds) {
     const QwtScaleDiv scrolled = engine.divideScale(1000 / Day, 1361 / Day, 8, 2);
     EXPECT_EQ(SecondsOf(scrolled.ticks(QwtScaleDiv::MajorTick)),
               (std::vector<double>{1020, 1080, 1140, 1200, 1260, 1320}));
+
+    // Labels with days are wider: fewer of them, on whole hours or days.
+    const QwtScaleDiv twoDays = engine.divideScale(0, 2, 8, 2);
+    EXPECT_EQ(SecondsOf(twoDays.ticks(QwtScaleDiv::MajorTick)),
+              (std::vector<double>{0, 54000, 108000, 162000}));
+    const QwtScaleDiv largestXMax = engine.divideScale(0, (2147483647.0 * 60 + 1) / Day, 8, 2);
+    EXPECT_LE(largestXMax.ticks(QwtScaleDiv::MajorTick).size(), 5);
+    for (double tick : largestXMax.ticks(QwtScaleDiv::MajorTick))
+        EXPECT_EQ(tick, std::floor(tick)) << "whole days";
 }
 
 // The Y minor grid lines need minor ticks at every span: those the editor allows, and those
@@ -148,8 +160,6 @@ TEST_F(ChartViewTest, IsConfiguredAsDesigned) {
     EXPECT_NE(chart.legend(), nullptr);
     EXPECT_FALSE(chart.AreMarkersVisible(0));
     EXPECT_EQ(chart.Curve(0).dataSize(), 0u);
-    EXPECT_EQ(ChartView().TimeLabelFormat(), "hh:nn:ss")
-        << "the design's format until the window sets its own";
 }
 
 TEST_F(ChartViewTest, TheYMinorGridLinesAreDrawnAtTheDefaultSpan) {
@@ -164,7 +174,7 @@ TEST_F(ChartViewTest, TheAxesShowTheDataAxesAndTheirLabels) {
     EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yLeft).upperBound(), 400);
     const QwtScaleDraw* timeLabels = chart.axisScaleDraw(QwtPlot::xBottom);
     EXPECT_EQ(timeLabels->label(61 / Day).text(), "01:01");
-    EXPECT_EQ(timeLabels->label(3600 / Day).text(), "00:00");
+    EXPECT_EQ(timeLabels->label(3600 / Day).text(), "1:00:00");
     EXPECT_EQ(chart.axisScaleDraw(QwtPlot::yLeft)->label(250).text(), "250");
 
     for (int second = 1; second <= 500; ++second)
@@ -192,6 +202,30 @@ TEST_F(ChartViewTest, DrawsTheLinesBrokenAtNullPoints) {
     EXPECT_GT(CountColor(image, line2, band(10, 90)), 100);
     EXPECT_EQ(CountColor(image, line2, band(105, 195)), 0) << "line 2 has a gap where its points are null";
     EXPECT_GT(CountColor(image, line2, band(210, 290)), 100);
+}
+
+// A run of one point, between null points or all alone on its line, shows as a dot of the line's
+// colour at every line width, and nothing of the line's colour is drawn elsewhere.
+TEST_F(ChartViewTest, ALonePointIsADotOfTheLinesColour) {
+    ChartData& data = chart.Data();
+    data.SetPointNull(0, data.AddPoint(0, 100 / Day, 100), true);
+    data.AddPoint(0, 150 / Day, 100);
+    data.SetPointNull(0, data.AddPoint(0, 200 / Day, 100), true);
+    data.AddPoint(1, 250 / Day, 300);
+    const auto around = [&](double seconds, double degrees) {
+        const int row = qRound(chart.canvasMap(QwtPlot::yLeft).transform(degrees));
+        return QRect(ColumnOf(seconds) - 4, row - 4, 9, 9);
+    };
+    for (int width : {0, 1, 2, 4}) {
+        chart.SetLineWidth(width);
+        const QImage image = PlotArea();
+        const int line1Dot = CountColor(image, ChartView::ChannelColor(0), around(150, 100));
+        const int line2Dot = CountColor(image, ChartView::ChannelColor(1), around(250, 300));
+        EXPECT_GE(line1Dot, 4) << "width " << width;
+        EXPECT_GE(line2Dot, 4) << "width " << width;
+        EXPECT_EQ(CountColor(image, ChartView::ChannelColor(0), image.rect()), line1Dot) << "width " << width;
+        EXPECT_EQ(CountColor(image, ChartView::ChannelColor(1), image.rect()), line2Dot) << "width " << width;
+    }
 }
 
 TEST_F(ChartViewTest, OptionsChangeWhatIsDrawn) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <sys/stat.h>
 
 namespace {
@@ -117,6 +119,38 @@ TEST_F(ExportCommandTest, TheReportWithASpecCarriesItsNameLimitsAndVerdict) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError, Out("bad.ini") + ", line 2: PeakMax 'hot' is not a number\n");
     EXPECT_FALSE(folder.Exists("bad.pdf"));
+}
+
+// A two-hour run whose Line1 peaks at 240 ℃ after an hour: the pictures and the report carry its
+// peak mark and the liquidus line with their labels, as the window draws them, and the time axis
+// counts hours.
+TEST_F(ExportCommandTest, PicturesAndTheReportDrawTheAnalysisMarksAndHours) {
+    std::string curves = "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n";
+    for (int minute = 0; minute <= 120; ++minute) {
+        const QString x = QString::number(minute * 60 / 86400.0, 'g', 15);
+        const int line1 = 240 - 3 * std::abs(minute - 60);
+        curves += (x + "\t" + QString::number(line1) + "\t" + x + "\t100\r\n").toStdString();
+    }
+    folder.Write("run.Ps", curves);
+    const QColor liquidusColor(200, 120, 0);
+
+    Outcome run = RunThermograph({"--export-png", Out("run.Ps"), Out("run.png")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_GT(PixelsOfColor(QImage(Out("run.png"), "PNG"), liquidusColor), 300) << "the liquidus line";
+
+    run = RunThermograph({"--export-svg", Out("run.Ps"), Out("run.svg")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QString svg = QString::fromStdString(folder.Read("run.svg"));
+    for (const char* expected : {">240.0℃<", ">Liquidus 217℃<", ">1:00:00<", ">2:00:00<"})
+        EXPECT_TRUE(svg.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(svg.contains(">00:00<")) << "no label starts again from 00:00";
+
+    run = RunThermograph({"--report", Out("run.Ps"), Out("run.pdf")});
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QString text = PdfText(Out("run.pdf"));
+    for (const char* expected : {"240.0", "Liquidus 217", "1:00:00", "2:00:00", "Time (h:mm:ss)"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in\n" << text.toStdString();
+    EXPECT_GT(PixelsOfColor(PdfPage(Out("run.pdf"), 100), liquidusColor), 300) << "the liquidus line";
 }
 
 struct BadInputCase {

@@ -177,7 +177,6 @@ void Type(const QString& text) {
 void ShowLikeTheWindow(ChartView& chart) {
     chart.resize(610, 364);
     chart.SetXAxis(0, 361.0 / 86400);
-    chart.SetTimeLabelFormat(QStringLiteral("nn:ss"));
     chart.SetYMinimum(0);
     chart.SetYSpan(400);
     chart.show();

@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -140,10 +143,10 @@ TEST_F(Form1ChartTest, TheWindowSetsUpTheAxesInMinutesAndSeconds) {
     EXPECT_EQ(chart.XAxis().Span, 361 / Day);
     EXPECT_EQ(chart.YAxis().Minimum, 0);
     EXPECT_EQ(chart.YAxis().Span, 400);
-    EXPECT_EQ(chart.TimeLabelFormat(), "nn:ss");
+    EXPECT_EQ(chart.TimeAxisLabelForm(), TimeLabelForm::MinutesSeconds);
     const QwtScaleDraw* labels = chart.axisScaleDraw(QwtPlot::xBottom);
     EXPECT_EQ(labels->label(61 / Day).text(), "01:01");
-    EXPECT_EQ(labels->label(3600 / Day).text(), "00:00");
+    EXPECT_EQ(labels->label(3600 / Day).text(), "1:00:00") << "an hour does not start again from 00:00";
     EXPECT_EQ(chart.axisScaleDiv(QwtPlot::xBottom).upperBound(), 361 / Day);
     EXPECT_EQ(chart.axisScaleDiv(QwtPlot::yLeft).upperBound(), 400);
 }
@@ -394,6 +397,68 @@ TEST_F(Form1ChartTest, PrintShowsTheDialogInLandscapeAndACancelPrintsNothing) {
         Find<QPushButton>(*form, "btnPrint")->click();
     }
     EXPECT_EQ(folder.Read("printed.pdf").substr(0, 5), "%PDF-");
+}
+
+// Print report prints the report's page on the chart's printer. A recording's run time is when Run
+// was pressed, also once it is saved (not the file's time); a file opened gives its own.
+TEST_F(Form1ChartTest, PrintReportPrintsTheReportWithTheRunsStart) {
+    auto form = Start();
+    QPrinter& printer = Find<ChartView>(*form, "iPlot1")->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder.File("printed.pdf")));
+    const auto printReport = [&](bool accept) {
+        ModalScript script({[accept](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            EXPECT_EQ(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+            accept ? dialog->accept() : dialog->reject();
+        }});
+        Find<QPushButton>(*form, "btnPrintReport")->click();
+    };
+    const auto runTime = [&] {
+        const QString text = PdfText(QString::fromStdString(folder.File("printed.pdf")));
+        const QRegularExpressionMatch run =
+            QRegularExpression(QStringLiteral("Run (\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)")).match(text);
+        EXPECT_TRUE(run.hasMatch()) << text.toStdString();
+        return QDateTime::fromString(run.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+    {
+        ModalBoxAnswer meterMessages(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
+        Find<QToolButton>(*form, "btnRun")->click();
+        Find<QToolButton>(*form, "btnRun")->click();
+        ASSERT_TRUE(WaitForMeter(*form));
+    }
+    const QDateTime after = QDateTime::currentDateTime();
+    Record(*form);
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("saved.Ps"), true)});
+        Find<QPushButton>(*form, "btnSaveFile")->click();
+    }
+    QFile saved(QString::fromStdString(folder.File("saved.Ps")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        saved.setFileTime(QDateTime(QDate(2024, 2, 29), QTime(8, 9, 10)), QFileDevice::FileModificationTime));
+    saved.close();
+
+    printReport(false);
+    EXPECT_FALSE(folder.Exists("printed.pdf")) << "a cancel prints nothing";
+    printReport(true);
+    const QDateTime recorded = runTime();
+    EXPECT_GE(recorded, before);
+    EXPECT_LE(recorded, after);
+    const QString text = PdfText(QString::fromStdString(folder.File("printed.pdf")));
+    for (const char* expected : {"File saved.Ps", "Peak difference", "Time (mm:ss)", "Temperature ("})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in\n" << text.toStdString();
+
+    folder.Write("2025-06-30_23-59-01.Ps", "Line1(X)\tLine1(Y)\r\n0.0001\t30\r\n0.0002\t31\r\n");
+    {
+        ModalScript script({ChooseFile(folder.Path(), QStringLiteral("2025-06-30_23-59-01.Ps"), false)});
+        Find<QPushButton>(*form, "btnOpenFile")->click();
+    }
+    printReport(true);
+    EXPECT_EQ(runTime(), QDateTime(QDate(2025, 6, 30), QTime(23, 59, 1)));
 }
 
 struct SaveFormatCase {

@@ -149,6 +149,7 @@ const ControlCase controlCases[] = {
     {"btnOpenFile", "QPushButton", "grpTemp", {14, 38, 153, 25}, "  Open  (&O)", true, true},
     {"btnSaveFile", "QPushButton", "grpTemp", {14, 68, 153, 25}, "  Save  (&S)", true, true},
     {"btnPrint", "QPushButton", "grpTemp", {14, 98, 153, 25}, "Print   (&P)", true, true},
+    {"btnPrintReport", "QPushButton", "grpTemp", {14, 128, 153, 25}, "Print report", true, true},
     {"btnHelp", "QPushButton", "grpTemp", {14, 142, 153, 25}, "操作说明(&H)", false, true},
     {"lblCurTemp", "QLabel", "grpTemp", {22, 179, 161, 13}, "Curr-Temp (℃)", true, true},
     {"lblPv1", "QLabel", "grpTemp", {8, 198, 57, 13}, "Line1 ", true, true},
@@ -419,7 +420,7 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     }
     for (const QIcon& icon : form->iml1)
         EXPECT_FALSE(icon.pixmap(16).isNull());
-    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 14);
+    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 15);
 }
 
 // The order in which the listed controls come up when walking the window's focus chain
@@ -447,8 +448,8 @@ TEST_F(Form1LayoutTest, FocusMovesInTheDesignOrderWithinEachContainer) {
          Find<QPushButton>(*form, "btnDel"), Find<QPushButton>(*form, "btnAdd")},
         {Find<QPushButton>(*form, "btnHelp"), Find<QPushButton>(*form, "btnOpenFile"),
          Find<QPushButton>(*form, "btnSaveFile"), Find<QPushButton>(*form, "btnPrint"),
-         Find<ValueDisplay>(*form, "edtPv1"), Find<ValueDisplay>(*form, "edtPv2"),
-         Find<QPushButton>(*form, "btnExit")},
+         Find<QPushButton>(*form, "btnPrintReport"), Find<ValueDisplay>(*form, "edtPv1"),
+         Find<ValueDisplay>(*form, "edtPv2"), Find<QPushButton>(*form, "btnExit")},
     };
     for (const auto& expected : orders) {
         SCOPED_TRACE(expected.front()->objectName().toStdString());
