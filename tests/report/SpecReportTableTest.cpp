@@ -36,7 +36,7 @@ TEST(SpecReportTableTest, NamesTheSpecItsLimitsTheChecksAndTheVerdicts) {
 
     // Beside the analysis: right after the report's first table.
     RunReport report;
-    report.Tables = {{"Analysis", {}}, {"Profile", {}}};
+    report.Tables = {{"Analysis", {}, ""}, {"Profile", {}, ""}};
     AddSpecTable(report, spec, judgement);
     ASSERT_EQ(report.Tables.size(), 3u);
     EXPECT_EQ(report.Tables[1].Caption, table.Caption);
