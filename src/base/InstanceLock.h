@@ -2,8 +2,8 @@
 
 #include <string>
 
-// One running instance per settings folder: two windows on the same files would each save
-// their own stale table over the other's at exit, and write into the same run archive. The
+// One running instance per settings file (per settings folder on POSIX systems): two windows
+// on the same files would each save their own stale table over the other's at exit. The
 // lock is held on something that cannot be swapped under the running program: the settings
 // file's folder on POSIX systems (flock on the folder itself), and on Windows the lock file
 // (the settings file's path + ".lock"), which is kept open so that it cannot be deleted or
