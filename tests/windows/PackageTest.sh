@@ -21,8 +21,14 @@ if ! wineboot --init >"$work/wineboot.log" 2>&1; then
   cat "$work/wineboot.log" >&2
   exit 1
 fi
-# The first checks run with no COM port at all, whatever serial devices this machine has.
-rm -f "$WINEPREFIX"/dosdevices/com*
+# Wine maps COM<n> to this machine's serial devices whenever it starts, unless its registry names
+# another device (an empty name hides the port). The first checks run with no COM1 at all.
+map_com1() {
+  wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /t REG_SZ /d "$1" /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}
+map_com1 ""
 
 # The package, unpacked as an operator would, into a folder of its own on drive C:.
 unzip -q "$zip" -d "$work/unpacked"
@@ -34,7 +40,7 @@ pids=()
 stop_all() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wineserver -k 2>/dev/null || true
+  wineserver -k >/dev/null 2>&1 || true
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap stop_all EXIT
@@ -63,16 +69,21 @@ wait_for() {
   done
 }
 has_line() { grep -qsF -- "$2" "$1"; }
-window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 window_shown() { [ -n "$(window_named "$1")" ]; }
 # Presses a key in the window named NAME, which gets the focus first.
 press() {
   local id
+  wait_for 30 window_shown "$1" || return 1
   id=$(window_named "$1")
-  [ -n "$id" ] || return 1
   xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
   sleep 0.3
   xdotool key --clearmodifiers "$2"
+}
+
+# Answers the message box that is up with Return and waits for it to go.
+answer_box() {
+  press Thermograph Return && wait_for 10 bash -c "[ -z \"\$(xdotool search --onlyvisible --name '^Thermograph\$')\" ]"
 }
 
 caption=温度曲线记录系统
@@ -84,14 +95,17 @@ start_program() {
   started_pid=$!
   pids+=("$started_pid")
 }
+# Waits up to 30 s for the program started as PID to end; its exit status is in exit_status.
+wait_exit() {
+  exit_status=
+  wait_for 30 bash -c "! kill -0 $1 2>/dev/null" || return 1
+  exit_status=0
+  wait "$1" || exit_status=$?
+}
 # Closes the main window as a user does (Alt+F4) and waits for the program to end.
 close_program() {
   press "$caption" alt+F4 || true
-  local waited=0
-  while kill -0 "$1" 2>/dev/null; do
-    [ $((waited += 1)) -le 100 ] || return 1
-    sleep 0.2
-  done
+  wait_exit "$1"
 }
 
 # --- The window, with no COM port ---
@@ -100,12 +114,13 @@ start_program "$trace" "$exe"
 first=$started_pid
 check "without a COM port the start-up message says so" \
   wait_for 60 has_line "$trace" "box: Com1通讯端口打开失败!"
-press Thermograph Return || true
+answer_box || true
 check "the window opens with its caption" wait_for 30 window_shown "$caption"
 check "without a COM port the status line says so" has_line "$trace" "stbConnection: Not connected: COM1"
 if window_shown "$caption"; then
-  geometry=$(xdotool getwindowgeometry "$(window_named "$caption")")
-  echo "window: $geometry"
+  # The window with its frame fills the screen's work area (here all of the 1280x1024 screen).
+  eval "$(xdotool getwindowgeometry --shell "$(window_named "$caption")")"
+  check "the window fills the screen (${WIDTH}x${HEIGHT})" [ "$WIDTH" -ge 1260 ] && [ "$HEIGHT" -ge 980 ]
   if [ -n "$screenshot" ]; then
     sleep 2
     import -window "$(window_named "$caption")" "$screenshot"
@@ -118,10 +133,9 @@ start_program "$second_trace" "$exe"
 second=$started_pid
 check "a second start says \"already running\"" \
   wait_for 60 has_line "$second_trace" "box: Thermograph is already running with these settings"
-press Thermograph Return || true
-status=0
-wait "$second" || status=$?
-check "a second start ends with status 1" [ "$status" = 1 ]
+answer_box || true
+wait_exit "$second" || true
+check "a second start ends with status 1" [ "$exit_status" = 1 ]
 # Deleting the lock file once let any number of instances run. Windows refuses to delete it while
 # the program runs (a deletion from the Linux side would pass by Wine's emulation of Windows).
 wine cmd /c del "$(winepath -w "$folder/thermograph.INI.lock")" >"$work/del.out" 2>&1 || true
@@ -131,8 +145,8 @@ start_program "$third_trace" "$exe"
 third=$started_pid
 check "a start after the attempt is still refused" \
   wait_for 60 has_line "$third_trace" "box: Thermograph is already running with these settings"
-press Thermograph Return || true
-wait "$third" || true
+answer_box || true
+wait_exit "$third" || true
 
 check "the window closes" close_program "$first"
 check "a clean exit leaves no lock file" [ ! -e "$folder/thermograph.INI.lock" ]
@@ -142,23 +156,32 @@ check "the settings file is saved beside the program" [ -f "$folder/thermograph.
 "$linux/metersim" --link "$work/com1.tty" >"$work/metersim.out" 2>&1 &
 pids+=($!)
 wait_for 20 grep -qs '^ready ' "$work/metersim.out"
-ln -sfn "$(readlink -f "$work/com1.tty")" "$WINEPREFIX/dosdevices/com1"
+map_com1 "$(readlink -f "$work/com1.tty")"
 trace=$work/meter.trace
 start_program "$trace" "$exe"
 meter=$started_pid
 check "with the simulator as COM1 the status line says Connected" \
   wait_for 60 has_line "$trace" "stbConnection: Connected: COM1"
 wait_for 30 window_shown "$caption" || true
-press "$caption" alt+r || true
-check "Run records" wait_for 30 has_line "$trace" "stbState: Recording 00:00:05"
-press "$caption" alt+r || true
-check "Stop ends the recording" wait_for 30 has_line "$trace" "stbState: Idle"
+# Run /Stop: a click on the button, where the window places it on this 1280x1024 screen
+# (Wine under Xvfb passes no key chord to the window's shortcut).
+run_stop() { xdotool mousemove --window "$(window_named "$caption")" 1185 322 click 1; }
+run_stop || true
+check "Run records" wait_for 30 has_line "$trace" "stbState: Recording 00:05"
+run_stop || true
+check "Stop ends the recording" wait_for 30 bash -c "tail -n 3 '$trace' | grep -q 'stbState: Idle'"
 check "the window closes" close_program "$meter"
-archive=$(find "$folder/runs" -name '*.Ps' 2>/dev/null | head -n 1)
+archive=$(find "$folder/runs" -name '*.Ps' 2>/dev/null | head -n 1 || true)
 check "the run archive file is written" [ -n "$archive" ]
+check "its marker of a run in progress is gone" bash -c "! ls '$folder/runs'/*.recording 2>/dev/null"
 if [ -n "$archive" ]; then
-  check "the Linux program finds the run's seconds in it" \
-    grep -q '"points":[5-9]\|"points":[1-9][0-9]' <("$linux/thermograph" --analyze "$archive" --json)
+  # The same recording through both programs: the Linux one reads the file the Windows one wrote.
+  wine "$exe" --export-csv "$(winepath -w "$archive")" 'C:\run-windows.csv' >/dev/null 2>&1 || true
+  "$linux/thermograph" --export-csv "$archive" "$work/run-linux.csv" >/dev/null 2>&1 || true
+  check "the recording reads the same in the Linux program" \
+    cmp "$work/run-linux.csv" "$WINEPREFIX/drive_c/run-windows.csv"
+  check "the recording holds its seconds" \
+    [ "$(grep -c . "$work/run-linux.csv" 2>/dev/null || echo 0)" -ge 6 ]
 fi
 
 # --- The command-line modes, against the Linux program's output for the same file ---
@@ -202,14 +225,18 @@ status=0
 wine "$chinese/回流焊.exe" --export-csv 'C:\温度记录\曲线一.Ps' 'C:\温度记录\导出的曲线.csv' >"$work/chinese.out" 2>&1 ||
   status=$?
 check "a curve file with a Chinese name opens and exports" cmp "$work/linux-out.csv" "$chinese/导出的曲线.csv"
+map_com1 ""
+touch "$work/chinese.start"
+sleep 1
 trace=$work/chinese.trace
 start_program "$trace" "$chinese/回流焊.exe"
 chinese_pid=$started_pid
-wait_for 60 has_line "$trace" "box: " && press Thermograph Return || true
+wait_for 60 has_line "$trace" "box: Com1通讯端口打开失败!" && answer_box || true
 check "the window starts from a Chinese-named folder" wait_for 30 window_shown "$caption"
 check "it closes" close_program "$chinese_pid"
 check "its settings file is saved there" [ -f "$chinese/回流焊.INI" ]
-check "its table file is saved there" [ -f "$chinese/回流焊.dt" ]
+check "its table file is read and saved there" [ "$chinese/回流焊.dt" -nt "$work/chinese.start" ]
+check "the table keeps its cells" grep -qF "0 1=100Meter Data" "$chinese/回流焊.dt"
 check "no box says a file failed" bash -c "! grep -q 'box: .*回流焊' '$trace'"
 
 echo "$failures check(s) failed"

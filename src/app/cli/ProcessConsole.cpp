@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <memory>
 
 #include <windows.h>
@@ -58,11 +60,15 @@ void UseParentConsole() {
 #ifdef _WIN32
     const bool outputKept = GoesSomewhere(STD_OUTPUT_HANDLE);
     const bool errorsKept = GoesSomewhere(STD_ERROR_HANDLE);
-    if ((outputKept && errorsKept) || !AttachConsole(ATTACH_PARENT_PROCESS))
-        return;
-    if (!outputKept)
-        std::freopen("CONOUT$", "w", stdout);
-    if (!errorsKept)
-        std::freopen("CONOUT$", "w", stderr);
+    if (!(outputKept && errorsKept) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        if (!outputKept)
+            std::freopen("CONOUT$", "w", stdout);
+        if (!errorsKept)
+            std::freopen("CONOUT$", "w", stderr);
+    }
+    // The bytes go out as the modes write them, as on Linux: the C library's text mode would
+    // put a carriage return before every line end of the JSON and the tables.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
 }

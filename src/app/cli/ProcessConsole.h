@@ -23,5 +23,6 @@ private:
 
 // Windows: a window program has no console, so the command-line modes write to the console of
 // the program that started them (cmd.exe, PowerShell), unless their output is redirected to a
-// file or a pipe, which they keep. Nothing happens elsewhere, or when there is no such console.
+// file or a pipe, which they keep. Their output is written as bytes, with no carriage return
+// added before line ends. Nothing happens elsewhere.
 void UseParentConsole();
