@@ -120,7 +120,7 @@ check "without a COM port the status line says so" has_line "$trace" "stbConnect
 if window_shown "$caption"; then
   # The window with its frame fills the screen's work area (here all of the 1280x1024 screen).
   eval "$(xdotool getwindowgeometry --shell "$(window_named "$caption")")"
-  check "the window fills the screen (${WIDTH}x${HEIGHT})" [ "$WIDTH" -ge 1260 ] && [ "$HEIGHT" -ge 980 ]
+  check "the window fills the screen (${WIDTH}x${HEIGHT})" [ "$WIDTH" -ge 1260 -a "$HEIGHT" -ge 980 ]
   if [ -n "$screenshot" ]; then
     sleep 2
     import -window "$(window_named "$caption")" "$screenshot"
