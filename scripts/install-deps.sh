@@ -14,7 +14,7 @@ packages=(
 
 # The Windows cross build and Wine are asked for only by scripts/windows-tests.sh.
 if [ "${1:-}" = --windows ]; then
-  packages+=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 wine)
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64 wine64 wine zip unzip xdotool)
 fi
 
 missing=()

@@ -154,7 +154,8 @@ fetch_source() {
   local dir=$scratch/$name-$upstream
   if [ ! -f "$dir.unpacked" ]; then
     rm -rf "$dir"
-    (cd "$scratch" && apt-get source -qq "$1" >&2)
+    # A failed fetch must stop the build here, not mark the folder as unpacked.
+    (cd "$scratch" && apt-get source -qq "$1" >&2) || return 1
     touch "$dir.unpacked"
   fi
   echo "$dir"

@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
-# Cross-builds the Qt-free core and its test suites for 64-bit Windows and runs them under Wine,
-# the serial test against meter simulators that run here on the Linux side of Wine.
-# Usage: scripts/windows-tests.sh [BUILD_DIR]   (default build-win; the Wine prefix lives inside it)
+# Cross-builds the program and the Qt-free core's test suites for 64-bit Windows and runs them
+# under Wine: the suites (the serial test against meter simulators that run here on the Linux side
+# of Wine), then the packaged program, unpacked into a fresh prefix and tried under Xvfb
+# (tests/windows/PackageTest.sh).
+# Usage: scripts/windows-tests.sh [BUILD_DIR]   (default build-win64; the Wine prefixes live inside it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
-dir=${1:-build-win}
+dir=${1:-build-win64}
 
-scripts/build.sh "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTHERMOGRAPH_CORE_ONLY=ON
+# Qt and Qwt for Windows: built into the cache when missing (about half an hour), else found there.
+qt_prefix=$(scripts/windows-qt.sh | tail -n 1)
+scripts/build.sh "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_PREFIX_PATH="$qt_prefix"
 
-# The simulator is a Linux program: it comes from the Linux build folder (configured here if need be).
+# The simulator is a Linux program, and the Linux program's outputs are what the Windows ones
+# must equal: both come from the Linux build folder (configured here if need be).
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target metersim
+cmake --build build --target metersim thermograph
 
 # A private prefix, no display and no messages from Wine itself; the tests are console programs.
 # Mono and Gecko are never needed, so Wine is told not to offer them.
@@ -69,3 +74,10 @@ METERSIM_SILENT_LOG=$(windows_path "$sims/silent.log")
 export METERSIM_LOG METERSIM_SILENT_LOG
 
 ctest --test-dir "$dir" --output-on-failure --timeout 600
+stop_all
+sim_pids=()
+
+# The screenshot of the window under Wine is left in the build folder (docs/windows.png is a copy).
+zip=$(scripts/windows-package.sh "$dir" | tail -n 1)
+xvfb-run -a -s "-screen 0 1280x1024x24" tests/windows/PackageTest.sh "$zip" "$dir/package-test" build/bin \
+  "$dir/windows.png"

@@ -1,6 +1,7 @@
 #include "app/cli/AnalyzeMode.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
+#include "app/cli/ProcessConsole.h"
 #include "app/window/AppFiles.h"
 #include "app/window/Application.h"
 
@@ -9,11 +10,15 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    if (const std::optional<int> status = RunAnalyzeModeIfAsked(argc, argv))
+    // Every argument asks for a command-line mode (or for the usage): the window takes none.
+    if (argc > 1)
+        UseParentConsole();
+    Utf8Arguments arguments(argc, argv);
+    if (const std::optional<int> status = RunAnalyzeModeIfAsked(arguments.Count(), arguments.Values()))
         return *status;
-    if (const auto status = RunExportCommand(argc, argv))
+    if (const auto status = RunExportCommand(arguments.Count(), arguments.Values()))
         return *status;
-    if (const auto status = RunProgramOption(argc, argv))
+    if (const auto status = RunProgramOption(arguments.Count(), arguments.Values()))
         return *status;
     QApplication application(argc, argv);
     LoadFormatSettingsFromUserLocale();

@@ -1,11 +1,10 @@
 #include "base/TextFile.h"
 
 #include "base/Exception.h"
+#include "base/TemporaryName.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -59,25 +58,6 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Temporary files are ".~tg<pid>.<n>" in the target's folder: short, whatever the target's
-// name, and recognisable by the process that wrote them.
-const char TemporaryPrefix[] = ".~tg";
-
-// The process id in a temporary file's name, or 0 for any other name.
-long WriterOf(const char* name) {
-    const std::size_t prefix = sizeof TemporaryPrefix - 1;
-    if (std::strncmp(name, TemporaryPrefix, prefix) != 0)
-        return 0;
-    char* end = nullptr;
-    const long pid = std::strtol(name + prefix, &end, 10);
-    if (end == name + prefix || *end != '.' || pid <= 0)
-        return 0;
-    for (const char* digit = end + 1; *digit != '\0'; ++digit)
-        if (*digit < '0' || *digit > '9')
-            return 0;
-    return end[1] != '\0' ? pid : 0;
-}
-
 // A save cut short by a kill leaves its temporary file behind; the next save in that folder
 // removes those whose writer no longer runs.
 void RemoveStaleTemporaries(const std::string& folder) {
@@ -85,7 +65,7 @@ void RemoveStaleTemporaries(const std::string& folder) {
     if (entries == nullptr)
         return;
     while (const dirent* entry = ::readdir(entries)) {
-        const long writer = WriterOf(entry->d_name);
+        const long writer = TemporaryNameWriter(entry->d_name);
         if (writer != 0 && writer != ::getpid() && ::kill(static_cast<pid_t>(writer), 0) != 0 &&
             errno == ESRCH)
             ::unlinkat(::dirfd(entries), entry->d_name, 0);
@@ -98,8 +78,7 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporaryPath) {
     const std::string folder = FolderOf(path);
     RemoveStaleTemporaries(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath =
-            folder + "/" + TemporaryPrefix + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        temporaryPath = folder + "/" + TemporaryName(::getpid(), attempt);
         const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -1,9 +1,12 @@
 #include "base/TextFile.h"
 
 #include "base/Exception.h"
+#include "base/SystemMessage.h"
+#include "base/TemporaryName.h"
 #include "base/Utf8Path.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #ifndef NOMINMAX // the C++ library may have defined it already
@@ -44,13 +47,48 @@ HANDLE OpenForReading(const std::string& path) {
 
 // ": <the system's words>" for a failure's error code, so that the message says why.
 std::string Reason(DWORD error) {
-    char text[256] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                                  0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ' ||
-                          text[length - 1] == '.'))
-        --length;
-    return length == 0 ? std::string() : ": " + std::string(text, length);
+    return ": " + SystemMessage(error);
+}
+
+std::string Utf8Name(const std::wstring& name) {
+    return std::filesystem::path(name).u8string();
+}
+
+// A save cut short by a kill leaves its temporary file behind; the next save in that folder
+// removes those whose writer no longer runs.
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW((folder / L".~tg*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const long writer = TemporaryNameWriter(Utf8Name(found.cFileName));
+        if (writer == 0 || static_cast<DWORD>(writer) == GetCurrentProcessId())
+            continue;
+        const HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(writer));
+        // A process that does not run is an invalid parameter; one that may not be looked at still runs.
+        if (process != nullptr)
+            CloseHandle(process);
+        else if (GetLastError() == ERROR_INVALID_PARAMETER)
+            DeleteFileW((folder / found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// A name beside the target that no other file has yet, created exclusively.
+HANDLE CreateTemporaryBeside(const std::filesystem::path& target, std::wstring& temporary) {
+    const std::filesystem::path folder = target.parent_path();
+    RemoveStaleTemporaries(folder);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            (folder / Utf8Path(TemporaryName(static_cast<long>(GetCurrentProcessId()), attempt))).wstring();
+        const HANDLE created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (created != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return created;
+    }
+    return INVALID_HANDLE_VALUE;
 }
 
 } // namespace
@@ -90,14 +128,7 @@ void ReplaceFileContents(const std::string& path, std::string_view text) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         throw EFileError("Cannot create file " + path);
     std::wstring temporary;
-    HANDLE created = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = target + L".~" + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(attempt);
-        created = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
-        if (created == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
-            break;
-    }
+    const HANDLE created = CreateTemporaryBeside(Utf8Path(path), temporary);
     FileHandle file(created);
     if (file.Get() == INVALID_HANDLE_VALUE)
         throw EFileError("Cannot create file " + path + Reason(GetLastError()));

@@ -1,5 +1,7 @@
 #include "meter/SerialDevice.h"
 
+#include "base/SystemMessage.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -109,12 +111,5 @@ std::uint32_t SerialDevice::LastErrorCode() {
 }
 
 std::string SerialDevice::ErrorText(std::uint32_t code) {
-    char text[512] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-                                  0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' '))
-        --length;
-    if (length == 0)
-        return "system error " + std::to_string(code);
-    return std::string(text, length);
+    return SystemMessage(code);
 }

@@ -1,5 +1,6 @@
 // Whole-file reads and atomic replacement through the Win32 file API: Windows paths, CR LF kept
-// byte for byte, and a read-only target refused without damage.
+// byte for byte, a read-only target refused without damage, short temporary names, stale
+// temporaries removed, and the system's reason in the messages.
 
 #include "base/Exception.h"
 #include "base/TextFile.h"
@@ -10,6 +11,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,6 +85,41 @@ TEST_F(TextFileWin32, FoldersAndMissingFilesCannotBeOpened) {
         } catch (const EFileError& error) {
             EXPECT_EQ(error.Message(), "Cannot open file " + path);
         }
+    }
+}
+
+// The temporary file's name does not grow with the target's: a name at the system's limit saves.
+TEST_F(TextFileWin32, ALongNameStillSavesAndLeavesNoTemporaryBehind) {
+    const std::string name = std::string(240, 'n') + ".Ps";
+    ReplaceFileContents(WindowsPath(name), "curve");
+    EXPECT_EQ(ReadWholeFile(WindowsPath(name)), "curve");
+    EXPECT_EQ(Names(), std::vector<std::string>{name});
+}
+
+// A kill during a save leaves its temporary file; the next save removes it once its writer is gone.
+TEST_F(TextFileWin32, TemporariesOfProcessesThatNoLongerRunAreRemoved) {
+    // Process ids are multiples of four: this one belongs to no process.
+    const std::string gone = ".~tg2147483644.0";
+    const std::string running = ".~tg" + std::to_string(GetCurrentProcessId()) + ".7";
+    const std::string other = ".~tgnotes.txt";
+    for (const std::string& name : {gone, running, other})
+        ReplaceFileContents(WindowsPath(name), "left");
+    ReplaceFileContents(WindowsPath("curve.Ps"), "curve");
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{running, other, "curve.Ps"}));
+}
+
+TEST_F(TextFileWin32, AFailedSaveGivesTheSystemsReason) {
+    const std::string path = WindowsPath("missing\\curve.Ps");
+    try {
+        ReplaceFileContents(path, "curve");
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const EFileError& error) {
+        const std::string prefix = "Cannot create file " + path + ": ";
+        EXPECT_EQ(error.Message().rfind(prefix, 0), 0u) << error.Message();
+        EXPECT_GT(error.Message().size(), prefix.size()) << error.Message();
+        EXPECT_EQ(error.Message().find("system error"), std::string::npos) << error.Message();
     }
 }
 

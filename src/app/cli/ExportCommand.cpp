@@ -203,7 +203,10 @@ void SaveRendered(ChartView& chart, const Request& request) {
 void IgnoreQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int Render(const Request& request, int& argc, char* argv[]) {
+#ifndef _WIN32
+    // Windows always has its desktop to draw with; elsewhere no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler(IgnoreQtMessages);
     QApplication application(argc, argv);
     ChartView chart;

@@ -5,12 +5,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
 namespace {
+
+// The program's paths are UTF-8 texts, whatever the system's code page.
+std::string Utf8(const QString& path) {
+    return path.toUtf8().toStdString();
+}
+
+// The user's own folder for the files when the executable's folder is read-only.
+QString UserConfigFolder() {
+#ifdef _WIN32
+    return QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA")) + "/Thermograph";
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/thermograph";
+#endif
+}
 
 std::string WithTrailingSeparator(const std::string& folder) {
     if (!folder.empty() && folder.back() != '/' && folder.back() != QDir::separator().toLatin1())
@@ -20,7 +35,10 @@ std::string WithTrailingSeparator(const std::string& folder) {
 
 bool IsWritableFolder(const QString& folder) {
 #ifdef _WIN32
-    return QFileInfo(folder).isDir() && QFileInfo(folder).isWritable();
+    // The folder's attributes do not tell (Program Files has none that forbid writing), its
+    // access list does: the one sure test is to create a file there.
+    QTemporaryFile probe(folder + "/.thermograph-probe-XXXXXX");
+    return probe.open();
 #else
     return access(QFile::encodeName(folder).constData(), W_OK) == 0;
 #endif
@@ -36,20 +54,19 @@ AppFiles AppFiles::InFolder(const std::string& folder, const std::string& execut
 }
 
 AppFiles AppFiles::ForExecutable(const std::string& executablePath) {
-    const QFileInfo executable(QFile::decodeName(executablePath.c_str()));
+    const QFileInfo executable(QString::fromStdString(executablePath));
     const QString executableFolder = executable.absolutePath();
     // Named like the executable without its extension ("thermograph.exe" -> "thermograph").
-    const std::string name = QFile::encodeName(executable.completeBaseName()).toStdString();
-    const std::string besideExecutable = QFile::encodeName(executableFolder).toStdString();
+    const std::string name = Utf8(executable.completeBaseName());
+    const std::string besideExecutable = Utf8(executableFolder);
     if (IsWritableFolder(executableFolder))
         return InFolder(besideExecutable, besideExecutable, name);
 
-    const QString configFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/thermograph";
+    const QString configFolder = UserConfigFolder();
     QDir().mkpath(configFolder);
-    return InFolder(QFile::encodeName(configFolder).toStdString(), besideExecutable, name);
+    return InFolder(Utf8(configFolder), besideExecutable, name);
 }
 
 AppFiles AppFiles::ForThisExecutable() {
-    return ForExecutable(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+    return ForExecutable(Utf8(QCoreApplication::applicationFilePath()));
 }

@@ -13,6 +13,11 @@ int RunMainWindow(const AppFiles& files) {
                          .arg(lock.OtherProcessId()));
         return 1;
     }
+    if (lock.Result() == InstanceLock::Outcome::Refused) {
+        ShowErrorBox(QStringLiteral("Thermograph cannot make sure it runs only once with these settings: %1")
+                         .arg(QString::fromStdString(lock.Reason())));
+        return 1;
+    }
     RunGuarded([&files] {
         TForm1 form(files);
         form.show();

@@ -1,5 +1,6 @@
 #include "app/window/ErrorBox.h"
 
+#include "app/window/TestTrace.h"
 #include "base/Exception.h"
 #include "meter/CommPort.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 void ShowBox(QMessageBox::Icon icon, const QString& message) {
     QMessageBox box(icon, ApplicationTitle, message, QMessageBox::Ok, QApplication::activeWindow());
+    TraceForTests(QStringLiteral("box"), message);
     box.exec();
 }
 

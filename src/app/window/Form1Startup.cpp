@@ -15,7 +15,6 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
@@ -143,5 +142,5 @@ void TForm1::btnExitClick() {
 // The help file is optional: when it is missing or nothing opens it, nothing is shown.
 void TForm1::btnHelpClick() {
     QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QFile::decodeName((Files.ExecutableFolder + "Velmora.chm").c_str())));
+        QUrl::fromLocalFile(QString::fromStdString(Files.ExecutableFolder + "Velmora.chm")));
 }

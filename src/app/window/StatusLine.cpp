@@ -1,6 +1,7 @@
 #include "app/window/StatusLine.h"
 
 #include "app/meter/RunStatus.h"
+#include "app/window/TestTrace.h"
 
 #include <QLabel>
 
@@ -17,7 +18,10 @@ QLabel* AddSection(QStatusBar* bar, const char* name, int stretch) {
 }
 
 void ShowText(QLabel* section, const std::string& text) {
-    section->setText(QString::fromStdString(text));
+    const QString shown = QString::fromStdString(text);
+    if (shown != section->text())
+        TraceForTests(section->objectName(), shown);
+    section->setText(shown);
     // A long path is cut at the section's edge; the tip shows it whole.
     section->setToolTip(section->text());
 }

@@ -165,4 +165,22 @@ TEST_F(Form1HostileFilesTest, ASecondInstanceOnTheSameSettingsSaysSoAndExits) {
     EXPECT_FALSE(folder.Exists("thermograph.dt"));
 }
 
+// A lock that cannot be taken once let every instance run unguarded.
+TEST_F(Form1HostileFilesTest, ALockThatCannotBeTakenStopsTheStartAndSaysWhy) {
+    const std::string missing = folder.File("missing");
+    const AppFiles files = AppFiles::InFolder(missing, folder.Path());
+    ModalBoxAnswer answer;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QApplication::activeModalWidget() == nullptr)
+            QApplication::closeAllWindows();
+    });
+    closer.start(3000);
+    EXPECT_EQ(RunMainWindow(files), 1);
+    EXPECT_EQ(answer.Only().Text,
+              QString::fromStdString("Thermograph cannot make sure it runs only once with these settings: "
+                                     "Cannot lock folder " +
+                                     missing + ": No such file or directory"));
+}
+
 } // namespace
