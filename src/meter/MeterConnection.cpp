@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "meter/CommPort.h"
+#include "meter/PortAccess.h"
 #include "meter/PortNames.h"
 
 MeterConnection::MeterConnection(TCommPort& port, std::string portName, DeviceMapSource deviceMap)
@@ -28,7 +29,10 @@ void MeterConnection::Open() {
 }
 
 void MeterConnection::Lose(const ECommError& error) {
-    failure = error.Reason();
+    // A refused opening also tells the way out: the group to join, or who holds the port.
+    constexpr std::uint8_t openingFailed = 8;
+    failure = error.ErrorNumber == openingFailed ? DescribeOpenFailure(Device(), error.SystemErrorCode)
+                                                 : error.Reason();
     try {
         port.Close();
     } catch (const ECommError&) {

@@ -1,0 +1,138 @@
+#include "meter/MeterProbe.h"
+
+#include "meter/CommPort.h"
+#include "meter/MeterFrames.h"
+#include "support/AsNobody.h"
+#include "support/MeterSim.h"
+#include "support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// As the simulator logs a frame: uppercase hex bytes separated by blanks.
+std::string HexOf(const MeterFrames::Frame& frame) {
+    std::string text;
+    char byte[4];
+    for (const std::uint8_t value : frame) {
+        std::snprintf(byte, sizeof byte, "%02X", value);
+        text += (text.empty() ? "" : " ") + std::string(byte);
+    }
+    return text;
+}
+
+struct Expected {
+    ProbeResult result;
+    std::string reason;
+};
+
+void ExpectOutcomes(const std::vector<ProbeOutcome>& outcomes, const std::vector<std::string>& devices,
+                    const std::vector<Expected>& expected) {
+    ASSERT_EQ(outcomes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(devices[i]);
+        EXPECT_EQ(outcomes[i].Device, devices[i]);
+        EXPECT_STREQ(ProbeResultName(outcomes[i].Result), ProbeResultName(expected[i].result));
+        EXPECT_EQ(outcomes[i].Reason, expected[i].reason);
+    }
+}
+
+// Two meters among a silent line, a noisy one and a path that does not exist: each is told apart,
+// and the outcomes come in the order asked.
+TEST(MeterProbeTest, TellsMetersFromSilentNoisyAndMissingPorts) {
+    MeterSim first;
+    MeterSim silent({"--silent"});
+    MeterSim garbage({"--garbage"});
+    MeterSim second;
+    const std::string missing = (fs::temp_directory_path() / "no-such-meter-port").string();
+    const std::vector<std::string> devices{first.Path(), silent.Path(), garbage.Path(), missing,
+                                           second.Path()};
+
+    const std::vector<ProbeOutcome> outcomes = ProbeDevices(devices, "");
+
+    ASSERT_EQ(outcomes.size(), devices.size());
+    const std::string garbageReason = outcomes[2].Reason;
+    EXPECT_NE(garbageReason.find("bytes that are not the meter's reply"), std::string::npos) << garbageReason;
+    ExpectOutcomes(outcomes, devices,
+                   {{ProbeResult::Meter, ""},
+                    {ProbeResult::Silent, "no answer to the meter's temperature poll"},
+                    {ProbeResult::Other, garbageReason},
+                    {ProbeResult::Error, std::strerror(ENOENT)},
+                    {ProbeResult::Meter, ""}});
+}
+
+// The probe sends the read-only temperature poll, at the meter's line settings, and lets go of
+// the port: the meter can be probed again at once.
+TEST(MeterProbeTest, SendsOnlyTheTemperaturePollAndReleasesThePort) {
+    MeterSim meter;
+    const std::size_t before = meter.LoggedFrames().size();
+    EXPECT_EQ(ProbeDevice(meter.Path()).Result, ProbeResult::Meter);
+    ASSERT_TRUE(meter.WaitForFrames(before + 1));
+    const std::vector<std::string> frames = meter.LoggedFrames();
+    EXPECT_EQ(frames.size(), before + 1);
+    EXPECT_EQ(frames.back(), HexOf(MeterFrames::BuildPollFrame(MeterAddress, 'P', 'V')));
+    EXPECT_EQ(ProbeDevice(meter.Path()).Result, ProbeResult::Meter);
+}
+
+TEST(MeterProbeTest, TheRecordingsPortIsNeverOpened) {
+    MeterSim meter;
+    MeterSim other;
+    const std::size_t before = meter.LoggedFrames().size();
+    const std::vector<std::string> devices{meter.Path(), other.Path()};
+
+    ExpectOutcomes(
+        ProbeDevices(devices, meter.Path()), devices,
+        {{ProbeResult::Error, "in use by the running recording, not probed"}, {ProbeResult::Meter, ""}});
+    EXPECT_EQ(meter.LoggedFrames().size(), before);
+}
+
+TEST(MeterProbeTest, ABusyPortNamesTheProgramThatHoldsIt) {
+    PtyPair line;
+    TCommPort holder;
+    holder.SetPortName(line.SlavePath());
+    holder.Open();
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+
+    const ProbeOutcome outcome = ProbeDevice(line.SlavePath());
+
+    EXPECT_EQ(outcome.Result, ProbeResult::Error);
+    EXPECT_EQ(outcome.Reason, std::string(std::strerror(EBUSY)) + ": held by " + name + " (process " +
+                                  std::to_string(getpid()) + ")");
+}
+
+// A user outside the device's group is told which group to join, as the operator must.
+TEST(MeterProbeTest, PermissionDeniedNamesTheDeviceAndTheGroupToJoin) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give the device to another group and drop the rights";
+    const group* dialout = getgrnam("dialout");
+    ASSERT_NE(dialout, nullptr);
+    PtyPair line;
+    const std::string device = line.SlavePath();
+    ASSERT_EQ(chown(device.c_str(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(chmod(device.c_str(), 0660), 0);
+    const std::string expected = std::string(std::strerror(EACCES)) + " on " + device +
+                                 ": add your user to the group dialout (sudo usermod -aG dialout $USER) "
+                                 "and log in again";
+    enum { Hinted = 1, Otherwise = 2 };
+    EXPECT_EQ(RunAsNobody([&] {
+                  const ProbeOutcome outcome = ProbeDevice(device);
+                  return outcome.Result == ProbeResult::Error && outcome.Reason == expected ? Hinted
+                                                                                            : Otherwise;
+              }),
+              Hinted);
+}
+
+} // namespace
