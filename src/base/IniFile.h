@@ -24,9 +24,9 @@ public:
 
     // Raises EIniFileError "Unable to write to <path>" when the file cannot be replaced.
     void WriteInteger(const std::string& section, const std::string& key, int value);
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
 private:
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
     std::string path;
 };

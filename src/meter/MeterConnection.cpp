@@ -26,6 +26,11 @@ void MeterConnection::Open() {
         throw;
     }
     failure.clear();
+    answer = MeterAnswer::NotYet;
+}
+
+void MeterConnection::Heard(bool answered) {
+    answer = answered ? MeterAnswer::Answers : MeterAnswer::Silent;
 }
 
 void MeterConnection::Lose(const ECommError& error) {
@@ -33,12 +38,21 @@ void MeterConnection::Lose(const ECommError& error) {
     constexpr std::uint8_t openingFailed = 8;
     failure = error.ErrorNumber == openingFailed ? DescribeOpenFailure(Device(), error.SystemErrorCode)
                                                  : error.Reason();
+    CloseAnyway();
+}
+
+void MeterConnection::CloseAnyway() {
     try {
         port.Close();
     } catch (const ECommError&) {
         // The device is let go of even when closing it fails, so this second close succeeds.
         port.Close();
     }
+}
+
+bool MeterConnection::Switch() {
+    CloseAnyway();
+    return TryReopen();
 }
 
 bool MeterConnection::TryReopen() {

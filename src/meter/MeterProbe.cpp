@@ -4,7 +4,9 @@
 #include "meter/MeterConnection.h"
 #include "meter/MeterFrames.h"
 #include "meter/PortAccess.h"
+#include "meter/StablePortName.h"
 
+#include <algorithm>
 #include <future>
 #include <map>
 
@@ -46,7 +48,7 @@ std::vector<ProbeOutcome> ProbeDevices(const std::vector<std::string>& devices, 
     for (const std::string& device : devices) {
         if (!inUse.empty() && device == inUse) {
             std::promise<ProbeOutcome> skipped;
-            skipped.set_value({device, ProbeResult::Error, "in use by the running recording, not probed"});
+            skipped.set_value({device, ProbeResult::Error, "in use by Thermograph, not probed"});
             probes.push_back(skipped.get_future());
         } else {
             probes.push_back(std::async(std::launch::async, ProbeDevice, device));
@@ -57,6 +59,22 @@ std::vector<ProbeOutcome> ProbeDevices(const std::vector<std::string>& devices, 
     for (auto& probe : probes)
         outcomes.push_back(probe.get());
     return outcomes;
+}
+
+std::vector<std::string> DevicesToProbe(const std::vector<std::string>& listed,
+                                        const std::map<std::string, std::string>& portMap) {
+    std::vector<std::string> devices;
+    const auto add = [&devices](const std::string& device) {
+        const bool known = std::any_of(devices.begin(), devices.end(),
+                                       [&device](const std::string& other) { return SameDevice(device, other); });
+        if (!device.empty() && !known)
+            devices.push_back(device);
+    };
+    for (const std::string& device : listed)
+        add(device);
+    for (const auto& [name, device] : portMap)
+        add(device);
+    return devices;
 }
 
 const char* ProbeResultName(ProbeResult result) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,14 @@ struct ProbeOutcome {
 ProbeOutcome ProbeDevice(const std::string& device);
 
 // Probes the devices at the same time, each on a thread of its own, and returns their outcomes
-// in the order given. The device in use by the running recording (inUse; empty for none) is not
-// opened at all: it is reported as an error with that reason.
+// in the order given. The device in use by the program's own meter connection (inUse; empty for
+// none) is not opened at all, lest a probe disturb the recording: it is reported as an error.
 std::vector<ProbeOutcome> ProbeDevices(const std::vector<std::string>& devices, const std::string& inUse);
+
+// The devices a search for the meter probes: the machine's listed ports, then the devices the
+// settings file's [Ports] section names, each device once (links followed).
+std::vector<std::string> DevicesToProbe(const std::vector<std::string>& listed,
+                                        const std::map<std::string, std::string>& portMap);
 
 // "meter", "silent", "other" or "error".
 const char* ProbeResultName(ProbeResult result);

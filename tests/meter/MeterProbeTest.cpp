@@ -5,6 +5,7 @@
 #include "support/AsNobody.h"
 #include "support/MeterSim.h"
 #include "support/PtyPair.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ TEST(MeterProbeTest, TheRecordingsPortIsNeverOpened) {
 
     ExpectOutcomes(
         ProbeDevices(devices, meter.Path()), devices,
-        {{ProbeResult::Error, "in use by the running recording, not probed"}, {ProbeResult::Meter, ""}});
+        {{ProbeResult::Error, "in use by Thermograph, not probed"}, {ProbeResult::Meter, ""}});
     EXPECT_EQ(meter.LoggedFrames().size(), before);
 }
 
@@ -133,6 +134,21 @@ TEST(MeterProbeTest, PermissionDeniedNamesTheDeviceAndTheGroupToJoin) {
                                                                                             : Otherwise;
               }),
               Hinted);
+}
+
+// The listed ports come first; [Ports] adds only devices not listed yet, links followed.
+TEST(MeterProbeTest, DevicesToProbeAreTheListedOnesThenThePortMapsEachOnce) {
+    const fs::path folder = CreateUniqueFolder("probe-list-");
+    const std::string adapter = (folder / "ttyUSB0").string();
+    const std::string link = (folder / "usb-FTDI-if00-port0").string();
+    std::ofstream{adapter};
+    fs::create_symlink("ttyUSB0", link);
+
+    EXPECT_EQ(DevicesToProbe({"/dev/ttyS0", link},
+                             {{"COM1", adapter}, {"COM2", ""}, {"COM3", "/dev/ttyS0"}, {"COM4", "/dev/ttyUSB7"}}),
+              (std::vector<std::string>{"/dev/ttyS0", link, "/dev/ttyUSB7"}));
+    EXPECT_EQ(DevicesToProbe({}, {{"COM1", adapter}}), std::vector<std::string>{adapter});
+    fs::remove_all(folder);
 }
 
 } // namespace

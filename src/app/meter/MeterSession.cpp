@@ -1,23 +1,19 @@
 #include "app/meter/MeterSession.h"
 
+#include "app/meter/RunStatus.h"
 #include "app/window/ErrorBox.h"
-#include "base/IniFile.h"
 #include "meter/MeterTick.h"
+#include "meter/PortMap.h"
 
 #include <map>
 #include <utility>
 
 namespace {
 
-// The [Ports] section names the device behind each "COM<n>" (the program never writes it); it is
-// read again for every opening, so that a changed mapping is found by the next retry.
+// The [Ports] section names the device behind each "COM<n>"; it is read again for every opening,
+// so that a changed mapping (the port dialog's choice) is found by the next retry.
 MeterConnection::DeviceMapSource PortMapOf(std::string settingsFile) {
-    return [settingsFile = std::move(settingsFile)] {
-        std::map<std::string, std::string> devices;
-        for (const auto& [name, device] : IniFile(settingsFile).ReadSection("Ports"))
-            devices[name] = device;
-        return devices;
-    };
+    return [settingsFile = std::move(settingsFile)] { return ReadPortMap(settingsFile); };
 }
 
 using SegmentPoll = bool (TCommPort::*)(std::int32_t&, std::uint8_t, std::uint8_t);
@@ -54,7 +50,8 @@ MeterSession::~MeterSession() = default;
 
 SessionFacts MeterSession::Facts() const {
     SessionFacts facts;
-    facts.Port = {connection.PortName(), connection.Device(), connection.Connected(), connection.Failure()};
+    facts.Port = {connection.PortName(), connection.Device(), connection.Connected(), connection.Failure(),
+                  connection.Answer()};
     facts.Phase = recording.Phase();
     facts.ElapsedSeconds = recording.ElapsedSeconds();
     facts.TailTicksLeft = recording.TailTicksLeft();
@@ -64,9 +61,10 @@ SessionFacts MeterSession::Facts() const {
 
 std::string MeterSession::LosePort(const ECommError& error) {
     // The error of a port that is closed already ("not open") tells nothing new about the line.
-    if (port.IsOpen())
-        connection.Lose(error);
-    return error.Text();
+    if (!port.IsOpen())
+        return error.Text();
+    connection.Lose(error);
+    return LostPortMessage(connection.PortName(), connection.Device(), connection.Failure(), recording.Ticking());
 }
 
 OpenReport MeterSession::OpenPort() {
@@ -112,6 +110,8 @@ void MeterSession::Tick() {
         } catch (...) {
             report.PortError = FailureOf([] { throw; }).value_or("");
         }
+    } else if (polls) {
+        connection.Heard(polls->Pv1 || polls->Pv2 || polls->RunState);
     }
     report.Tick = recording.Tick(polls);
     archive->Post(report.Tick.Row);
@@ -131,6 +131,7 @@ void MeterSession::SetRun(bool run, qint64 startTime) {
         recording.Stop();
     try {
         report.Accepted = port.SetRunState(run, MeterAddress);
+        connection.Heard(report.Accepted);
         if (run) {
             recording.Start(report.Accepted ? StartOutcome::Accepted : StartOutcome::Refused);
             // Whatever the ticks record from the cleared lines on is the new run.
@@ -149,6 +150,7 @@ void MeterSession::RunTransferStep(const TransferStep& step) {
     report.Step = step;
     try {
         report.Value = Exchange(port, step);
+        connection.Heard(report.Value.has_value());
     } catch (const ECommError& error) {
         report.Error = LosePort(error);
     }
@@ -158,6 +160,11 @@ void MeterSession::RunTransferStep(const TransferStep& step) {
 
 void MeterSession::Reconnect() {
     connection.TryReopen();
+    emit Reconnected(Facts());
+}
+
+void MeterSession::SwitchPort() {
+    connection.Switch();
     emit Reconnected(Facts());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meter/MeterConnection.h"
 #include "recording/Recording.h"
 
 #include <string>
@@ -15,6 +16,7 @@ struct StatusFacts {
     std::string Device;   // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
     bool Connected = false;
     std::string Failure; // the system's reason when not connected; empty when not known
+    MeterAnswer Answer = MeterAnswer::NotYet; // whether the meter answers on the open port
 
     std::string CurveFileName; // the file last opened or saved; empty after a new run
     bool ChartHasPoints = false;
@@ -28,12 +30,18 @@ struct StatusFacts {
 // The status line's texts, one per section.
 struct StatusTexts {
     std::string State;      // "Idle", "Recording 01:23", "Meter finished — recording the last 12 s"
-    std::string Connection; // "Connected: COM1 (/dev/ttyUSB0)", "Not connected: COM1 (...): <reason>"
+    std::string Connection; // "Connected: COM1 (/dev/ttyUSB0)", "Port open: COM1 (...), no answer from the
+                            // meter yet", "Not connected: COM1 (...): <reason>"
     std::string CurveFile;  // "name.Ps", "unsaved recording" or nothing on an empty chart
     std::string Archive;    // "Archive: runs/....Ps", "Archive behind by 5 s: runs/....Ps", "Recovered ..."
 };
 
 StatusTexts DescribeStatus(const StatusFacts& facts);
+
+// The box for the meter's port lost during an exchange: reason in the system's words; recording
+// when the run's ticks go on without the meter.
+std::string LostPortMessage(const std::string& portName, const std::string& device, const std::string& reason,
+                            bool recording);
 
 // Elapsed time as "mm:ss", or "h:mm:ss" from an hour on.
 std::string ElapsedText(double seconds);
