@@ -27,7 +27,6 @@ public:
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
 private:
-
     std::string path;
 };
 

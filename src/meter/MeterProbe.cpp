@@ -65,8 +65,9 @@ std::vector<std::string> DevicesToProbe(const std::vector<std::string>& listed,
                                         const std::map<std::string, std::string>& portMap) {
     std::vector<std::string> devices;
     const auto add = [&devices](const std::string& device) {
-        const bool known = std::any_of(devices.begin(), devices.end(),
-                                       [&device](const std::string& other) { return SameDevice(device, other); });
+        const bool known = std::any_of(devices.begin(), devices.end(), [&device](const std::string& other) {
+            return SameDevice(device, other);
+        });
         if (!device.empty() && !known)
             devices.push_back(device);
     };

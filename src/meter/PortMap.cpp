@@ -15,6 +15,7 @@ std::map<std::string, std::string> ReadPortMap(const std::string& settingsFile) 
     return devices;
 }
 
-void WritePortDevice(const std::string& settingsFile, const std::string& portName, const std::string& device) {
+void WritePortDevice(const std::string& settingsFile, const std::string& portName,
+                     const std::string& device) {
     IniFile(settingsFile).WriteString(PortsSection, portName, device);
 }

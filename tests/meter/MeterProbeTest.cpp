@@ -92,9 +92,8 @@ TEST(MeterProbeTest, TheRecordingsPortIsNeverOpened) {
     const std::size_t before = meter.LoggedFrames().size();
     const std::vector<std::string> devices{meter.Path(), other.Path()};
 
-    ExpectOutcomes(
-        ProbeDevices(devices, meter.Path()), devices,
-        {{ProbeResult::Error, "in use by Thermograph, not probed"}, {ProbeResult::Meter, ""}});
+    ExpectOutcomes(ProbeDevices(devices, meter.Path()), devices,
+                   {{ProbeResult::Error, "in use by Thermograph, not probed"}, {ProbeResult::Meter, ""}});
     EXPECT_EQ(meter.LoggedFrames().size(), before);
 }
 
@@ -144,9 +143,10 @@ TEST(MeterProbeTest, DevicesToProbeAreTheListedOnesThenThePortMapsEachOnce) {
     std::ofstream{adapter};
     fs::create_symlink("ttyUSB0", link);
 
-    EXPECT_EQ(DevicesToProbe({"/dev/ttyS0", link},
-                             {{"COM1", adapter}, {"COM2", ""}, {"COM3", "/dev/ttyS0"}, {"COM4", "/dev/ttyUSB7"}}),
-              (std::vector<std::string>{"/dev/ttyS0", link, "/dev/ttyUSB7"}));
+    EXPECT_EQ(
+        DevicesToProbe({"/dev/ttyS0", link},
+                       {{"COM1", adapter}, {"COM2", ""}, {"COM3", "/dev/ttyS0"}, {"COM4", "/dev/ttyUSB7"}}),
+        (std::vector<std::string>{"/dev/ttyS0", link, "/dev/ttyUSB7"}));
     EXPECT_EQ(DevicesToProbe({}, {{"COM1", adapter}}), std::vector<std::string>{adapter});
     fs::remove_all(folder);
 }

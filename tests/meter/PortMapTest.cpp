@@ -18,8 +18,9 @@ TEST(PortMapTest, AChosenDeviceIsWrittenAndReadBackLeavingTheRestOfTheFile) {
     std::ofstream(settings) << "[Analysis]\r\nLiquidus=217\r\n[Ports]\r\nCOM2=/dev/ttyS9\r\n";
 
     WritePortDevice(settings, "COM1", "/dev/serial/by-id/usb-FTDI-if00-port0");
-    EXPECT_EQ(ReadPortMap(settings), (std::map<std::string, std::string>{
-                                         {"COM1", "/dev/serial/by-id/usb-FTDI-if00-port0"}, {"COM2", "/dev/ttyS9"}}));
+    EXPECT_EQ(ReadPortMap(settings),
+              (std::map<std::string, std::string>{{"COM1", "/dev/serial/by-id/usb-FTDI-if00-port0"},
+                                                  {"COM2", "/dev/ttyS9"}}));
     WritePortDevice(settings, "COM1", "/dev/ttyUSB0");
     EXPECT_EQ(ReadPortMap(settings).at("COM1"), "/dev/ttyUSB0");
     EXPECT_EQ(IniFile(settings).ReadInteger("Analysis", "Liquidus", 0), 217);

@@ -36,7 +36,8 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& arguments) {
         if (arguments[i] == "--json" && !request.json) {
             request.json = true;
         } else if (arguments[i].rfind("--", 0) == 0 || !request.findMeter) {
-            std::cerr << "thermograph: " << arguments[0] << " does not take " << arguments[i] << "\n" << Usage;
+            std::cerr << "thermograph: " << arguments[0] << " does not take " << arguments[i] << "\n"
+                      << Usage;
             return std::nullopt;
         } else {
             request.devices.push_back(arguments[i]);
@@ -50,7 +51,9 @@ QString Json(const std::string& text) {
 }
 
 void PrintJson(const QJsonArray& ports) {
-    std::cout << QJsonDocument(QJsonObject{{QStringLiteral("ports"), ports}}).toJson(QJsonDocument::Compact).toStdString()
+    std::cout << QJsonDocument(QJsonObject{{QStringLiteral("ports"), ports}})
+                     .toJson(QJsonDocument::Compact)
+                     .toStdString()
               << "\n";
 }
 
@@ -69,8 +72,8 @@ int ListPorts(const Request& request) {
         return 0;
     }
     for (const ListedPort& port : ports)
-        std::cout << port.Device << "\t" << port.SystemName << "\t" << port.Description << "\t" << port.Manufacturer
-                  << "\t" << port.SerialNumber << "\t" << port.VidPid << "\n";
+        std::cout << port.Device << "\t" << port.SystemName << "\t" << port.Description << "\t"
+                  << port.Manufacturer << "\t" << port.SerialNumber << "\t" << port.VidPid << "\n";
     return 0;
 }
 
@@ -86,17 +89,19 @@ int FindMeter(const Request& request) {
     if (request.json) {
         QJsonArray entries;
         for (const ProbeOutcome& outcome : outcomes)
-            entries.append(QJsonObject{{QStringLiteral("device"), Json(outcome.Device)},
-                                       {QStringLiteral("result"), QString::fromLatin1(ProbeResultName(outcome.Result))},
-                                       {QStringLiteral("reason"), Json(outcome.Reason)}});
+            entries.append(
+                QJsonObject{{QStringLiteral("device"), Json(outcome.Device)},
+                            {QStringLiteral("result"), QString::fromLatin1(ProbeResultName(outcome.Result))},
+                            {QStringLiteral("reason"), Json(outcome.Reason)}});
         PrintJson(entries);
     } else {
         for (const ProbeOutcome& outcome : outcomes)
             std::cout << outcome.Device << "\t" << ProbeResultName(outcome.Result)
                       << (outcome.Reason.empty() ? "" : "\t" + outcome.Reason) << "\n";
     }
-    const bool found = std::any_of(outcomes.begin(), outcomes.end(),
-                                   [](const ProbeOutcome& outcome) { return outcome.Result == ProbeResult::Meter; });
+    const bool found = std::any_of(outcomes.begin(), outcomes.end(), [](const ProbeOutcome& outcome) {
+        return outcome.Result == ProbeResult::Meter;
+    });
     return found ? 0 : ExitNoMeter;
 }
 

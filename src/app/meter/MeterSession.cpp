@@ -64,7 +64,8 @@ std::string MeterSession::LosePort(const ECommError& error) {
     if (!port.IsOpen())
         return error.Text();
     connection.Lose(error);
-    return LostPortMessage(connection.PortName(), connection.Device(), connection.Failure(), recording.Ticking());
+    return LostPortMessage(connection.PortName(), connection.Device(), connection.Failure(),
+                           recording.Ticking());
 }
 
 OpenReport MeterSession::OpenPort() {

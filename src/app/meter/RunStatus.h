@@ -15,7 +15,7 @@ struct StatusFacts {
     std::string PortName; // "COM1"
     std::string Device;   // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
     bool Connected = false;
-    std::string Failure; // the system's reason when not connected; empty when not known
+    std::string Failure;                      // the system's reason when not connected; empty when not known
     MeterAnswer Answer = MeterAnswer::NotYet; // whether the meter answers on the open port
 
     std::string CurveFileName; // the file last opened or saved; empty after a new run

@@ -19,8 +19,16 @@ namespace {
 
 const char MeterPortName[] = "COM1";
 
-enum Column { MarkColumn, DeviceColumn, DescriptionColumn, ManufacturerColumn, SerialColumn, VidPidColumn,
-              ProbeColumn, ColumnCount };
+enum Column {
+    MarkColumn,
+    DeviceColumn,
+    DescriptionColumn,
+    ManufacturerColumn,
+    SerialColumn,
+    VidPidColumn,
+    ProbeColumn,
+    ColumnCount
+};
 
 QString Q(const std::string& text) {
     return QString::fromStdString(text);
@@ -36,9 +44,10 @@ PortDialog::PortDialog(std::string settingsFile, std::string inUse, QWidget* par
     lstPorts->setObjectName(QStringLiteral("lstPorts"));
     lstPorts->setRootIsDecorated(false);
     lstPorts->setColumnCount(ColumnCount);
-    lstPorts->setHeaderLabels({QStringLiteral("COM1"), QStringLiteral("Device"), QStringLiteral("Description"),
-                               QStringLiteral("Manufacturer"), QStringLiteral("Serial number"),
-                               QStringLiteral("VID:PID"), QStringLiteral("Find meter")});
+    lstPorts->setHeaderLabels({QStringLiteral("COM1"), QStringLiteral("Device"),
+                               QStringLiteral("Description"), QStringLiteral("Manufacturer"),
+                               QStringLiteral("Serial number"), QStringLiteral("VID:PID"),
+                               QStringLiteral("Find meter")});
     lblProbe = new QLabel(this);
     lblProbe->setObjectName(QStringLiteral("lblProbe"));
     lblProbe->setTextFormat(Qt::PlainText);
@@ -116,7 +125,8 @@ void PortDialog::ShowOutcomes() {
         const ProbeOutcome& outcome = outcomes[i];
         QTreeWidgetItem* item = lstPorts->topLevelItem(static_cast<int>(i));
         const QString result = QString::fromLatin1(ProbeResultName(outcome.Result));
-        item->setText(ProbeColumn, outcome.Reason.empty() ? result : result + QStringLiteral(": ") + Q(outcome.Reason));
+        item->setText(ProbeColumn,
+                      outcome.Reason.empty() ? result : result + QStringLiteral(": ") + Q(outcome.Reason));
         if (outcome.Result == ProbeResult::Meter)
             meters.push_back(static_cast<int>(i));
     }
@@ -124,7 +134,8 @@ void PortDialog::ShowOutcomes() {
     // A probe that ends after the dialog was closed chooses nothing.
     if (meters.size() == 1 && isVisible()) {
         lstPorts->setCurrentItem(lstPorts->topLevelItem(meters.front()));
-        lblProbe->setText(QStringLiteral("The meter answered on %1.").arg(Q(outcomes[meters.front()].Device)));
+        lblProbe->setText(
+            QStringLiteral("The meter answered on %1.").arg(Q(outcomes[meters.front()].Device)));
         Choose();
     } else if (meters.empty()) {
         lblProbe->setText(QStringLiteral("No meter answered."));

@@ -23,7 +23,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
-
     QLabel* State = nullptr;
     QLabel* Connection = nullptr;
     QLabel* CurveFile = nullptr;

@@ -47,7 +47,8 @@ std::vector<Port> PortsOfText(const QString& out) {
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         EXPECT_TRUE(fields.size() == 2 || fields.size() == 3) << line.toStdString();
-        ports.push_back({fields.value(0).toStdString(), fields.value(1).toStdString(), fields.value(2).toStdString()});
+        ports.push_back(
+            {fields.value(0).toStdString(), fields.value(1).toStdString(), fields.value(2).toStdString()});
     }
     return ports;
 }
@@ -59,7 +60,8 @@ TEST(PortCommandTest, FindMeterWithPathsFindsExactlyTheMeters) {
     MeterSim garbage({"--garbage"});
     MeterSim second;
     const std::string missing = (fs::temp_directory_path() / "no-such-meter-port").string();
-    const std::vector<std::string> devices{first.Path(), silent.Path(), garbage.Path(), missing, second.Path()};
+    const std::vector<std::string> devices{first.Path(), silent.Path(), garbage.Path(), missing,
+                                           second.Path()};
     const std::vector<std::string> results{"meter", "silent", "other", "error", "meter"};
     QStringList arguments{QStringLiteral("--find-meter")};
     for (const std::string& device : devices)
@@ -67,7 +69,8 @@ TEST(PortCommandTest, FindMeterWithPathsFindsExactlyTheMeters) {
 
     for (const bool json : {false, true}) {
         SCOPED_TRACE(json ? "json" : "text");
-        const Finished run = RunWithoutDisplay(json ? QStringList{arguments} << QStringLiteral("--json") : arguments);
+        const Finished run =
+            RunWithoutDisplay(json ? QStringList{arguments} << QStringLiteral("--json") : arguments);
         EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
         EXPECT_EQ(run.Err, QString());
         const std::vector<Port> ports = json ? PortsOfJson(run.Out) : PortsOfText(run.Out);
@@ -89,10 +92,10 @@ TEST(PortCommandTest, NoMeterAnsweringExitsWithOne) {
 }
 
 TEST(PortCommandTest, ArgumentsThatDoNotFitExitWithTwo) {
-    for (const QStringList& arguments : {QStringList{QStringLiteral("--find-meter"), QStringLiteral("--bogus")},
-                                         QStringList{QStringLiteral("--list-ports"), QStringLiteral("/dev/ttyS0")},
-                                         QStringList{QStringLiteral("--list-ports"), QStringLiteral("--json"),
-                                                     QStringLiteral("--json")}}) {
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--find-meter"), QStringLiteral("--bogus")},
+          QStringList{QStringLiteral("--list-ports"), QStringLiteral("/dev/ttyS0")},
+          QStringList{QStringLiteral("--list-ports"), QStringLiteral("--json"), QStringLiteral("--json")}}) {
         const Finished run = RunWithoutDisplay(arguments);
         EXPECT_EQ(run.Status, 2) << arguments.join(' ').toStdString();
         EXPECT_TRUE(run.Err.contains(QStringLiteral("thermograph --find-meter [--json] [DEVICE...]")))
@@ -110,17 +113,19 @@ TEST(PortCommandTest, WithoutDevicesTheSettingsFilesPortsAreProbed) {
     fs::copy_file(THERMOGRAPH_PATH, executable);
     std::ofstream(folder / "thermograph.INI") << "[Ports]\r\nCOM1=" << meter.Path() << "\r\n";
 
-    const Finished run = RunWithoutDisplay({QStringLiteral("--find-meter"), QStringLiteral("--json")},
-                                           Q(executable.string()));
+    const Finished run =
+        RunWithoutDisplay({QStringLiteral("--find-meter"), QStringLiteral("--json")}, Q(executable.string()));
     EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
     const std::vector<Port> ports = PortsOfJson(run.Out);
-    const auto found = std::find_if(ports.begin(), ports.end(), [&](const Port& port) { return port.device == meter.Path(); });
+    const auto found = std::find_if(ports.begin(), ports.end(),
+                                    [&](const Port& port) { return port.device == meter.Path(); });
     ASSERT_NE(found, ports.end()) << run.Out.toStdString();
     EXPECT_EQ(found->result, "meter");
 
     const Finished listed = RunWithoutDisplay({QStringLiteral("--list-ports"), QStringLiteral("--json")});
     EXPECT_EQ(listed.Status, 0) << listed.Err.toStdString();
-    EXPECT_TRUE(QJsonDocument::fromJson(listed.Out.toUtf8()).object().value(QStringLiteral("ports")).isArray())
+    EXPECT_TRUE(
+        QJsonDocument::fromJson(listed.Out.toUtf8()).object().value(QStringLiteral("ports")).isArray())
         << listed.Out.toStdString();
     fs::remove_all(folder);
 }

@@ -30,8 +30,8 @@ protected:
 
     // The row of device in the dialog's list, or null.
     static QTreeWidgetItem* Row(QWidget* dialog, const std::string& device) {
-        for (QTreeWidgetItem* item : Find<QTreeWidget>(*dialog, "lstPorts")->findItems(
-                 QString::fromStdString(device), Qt::MatchExactly, 1))
+        for (QTreeWidgetItem* item : Find<QTreeWidget>(*dialog, "lstPorts")
+                                         ->findItems(QString::fromStdString(device), Qt::MatchExactly, 1))
             return item;
         return nullptr;
     }
@@ -40,7 +40,8 @@ protected:
 
     bool ReconnectedTo(const std::string& device) {
         return WaitUntil([&] {
-            return !form->Meter().Busy() && form->Session().Port.Connected && form->Session().Port.Device == device;
+            return !form->Meter().Busy() && form->Session().Port.Connected &&
+                   form->Session().Port.Device == device;
         });
     }
 
@@ -60,7 +61,8 @@ TEST_F(PortDialogTest, FindMeterProbesListsAndChoosesTheOneMeter) {
         ASSERT_NE(Row(dialog, meter.Path()), nullptr);
         ASSERT_NE(Row(dialog, other.Path()), nullptr);
         ASSERT_NE(Row(dialog, silent.Path()), nullptr);
-        listed = (Row(dialog, meter.Path())->text(0) + "|" + Row(dialog, other.Path())->text(0)).toStdString();
+        listed =
+            (Row(dialog, meter.Path())->text(0) + "|" + Row(dialog, other.Path())->text(0)).toStdString();
         QTest::mouseClick(Find<QPushButton>(*dialog, "btnFindMeter"), Qt::LeftButton);
         ASSERT_TRUE(WaitUntil([&] { return Row(dialog, silent.Path())->text(6) != QString(); }));
         probed = (Row(dialog, meter.Path())->text(6) + "|" + Row(dialog, other.Path())->text(6) + "|" +
@@ -70,8 +72,9 @@ TEST_F(PortDialogTest, FindMeterProbesListsAndChoosesTheOneMeter) {
     QTest::mouseClick(Find<QPushButton>(*form, "btnPort"), Qt::LeftButton);
 
     EXPECT_EQ(listed, "COM1|") << "the port COM1 opens now is marked";
-    EXPECT_EQ(probed, "error: in use by Thermograph, not probed|meter|silent: no answer to the meter's temperature "
-                      "poll");
+    EXPECT_EQ(probed,
+              "error: in use by Thermograph, not probed|meter|silent: no answer to the meter's temperature "
+              "poll");
     EXPECT_EQ(Com1(), other.Path());
     EXPECT_TRUE(ReconnectedTo(other.Path())) << form->Session().Port.Device;
 }
