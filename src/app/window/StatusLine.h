@@ -15,16 +15,15 @@ public:
 
     void Show(const StatusTexts& texts);
 
+    QLabel* State = nullptr;
+    QLabel* Connection = nullptr;
+    QLabel* CurveFile = nullptr;
+    QLabel* Archive = nullptr;
+
 signals:
     // A click on the port's section.
     void ConnectionClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-public:
-    QLabel* State = nullptr;
-    QLabel* Connection = nullptr;
-    QLabel* CurveFile = nullptr;
-    QLabel* Archive = nullptr;
 };
