@@ -419,7 +419,8 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     }
     for (const QIcon& icon : form->iml1)
         EXPECT_FALSE(icon.pixmap(16).isNull());
-    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 12);
+    // The design's twelve, and the Options page's "Port…".
+    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 13);
 }
 
 // The order in which the listed controls come up when walking the window's focus chain
