@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -111,6 +113,47 @@ TEST(MeterProbeTest, ABusyPortNamesTheProgramThatHoldsIt) {
     EXPECT_EQ(outcome.Result, ProbeResult::Error);
     EXPECT_EQ(outcome.Reason, std::string(std::strerror(EBUSY)) + ": held by " + name + " (process " +
                                   std::to_string(getpid()) + ")");
+}
+
+// A terminal program that keeps a lock file (and no file open that this user may see) is named
+// from its lock file.
+TEST(MeterProbeTest, ABusyPortNamesTheProgramOfItsLockFile) {
+    const fs::path lockFolder = "/run/lock";
+    if (access(lockFolder.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "the lock folder is not writable here";
+    PtyPair line;
+    TCommPort holder;
+    holder.SetPortName(line.SlavePath());
+    holder.Open();
+    // A program of its own, which does not inherit the port (it is opened close-on-exec).
+    const pid_t locker = fork();
+    ASSERT_GE(locker, 0);
+    if (locker == 0) {
+        execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::ifstream comm("/proc/" + std::to_string(locker) + "/comm");
+            std::string name;
+            return std::getline(comm, name) && name == "sleep";
+        },
+        std::chrono::seconds(5)));
+    const fs::path lock = lockFolder / ("LCK.." + fs::path(line.SlavePath()).filename().string());
+    std::ofstream(lock) << "      " << locker << "\n";
+
+    const ProbeOutcome outcome = ProbeDevice(line.SlavePath());
+    fs::remove(lock);
+    kill(locker, SIGKILL);
+    waitpid(locker, nullptr, 0);
+
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    const std::string self = name + " (process " + std::to_string(getpid()) + ")";
+    const std::string other = "sleep (process " + std::to_string(locker) + ")";
+    EXPECT_EQ(outcome.Reason, std::string(std::strerror(EBUSY)) + ": held by " +
+                                  (getpid() < locker ? self + ", " + other : other + ", " + self));
 }
 
 // A user outside the device's group is told which group to join, as the operator must.
