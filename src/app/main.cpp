@@ -1,6 +1,7 @@
 #include "app/cli/AnalyzeMode.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
+#include "app/cli/PortCommand.h"
 #include "app/cli/ProcessConsole.h"
 #include "app/window/AppFiles.h"
 #include "app/window/Application.h"
@@ -17,6 +18,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = RunAnalyzeModeIfAsked(arguments.Count(), arguments.Values()))
         return *status;
     if (const auto status = RunExportCommand(arguments.Count(), arguments.Values()))
+        return *status;
+    if (const auto status = RunPortCommand(arguments.Count(), arguments.Values()))
         return *status;
     if (const auto status = RunProgramOption(arguments.Count(), arguments.Values()))
         return *status;

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class SerialDevice;
 
@@ -66,6 +67,8 @@ public:
     bool ReadRunState(std::int32_t& value, std::uint8_t address);
     bool ReadPv1(std::int32_t& value, std::uint8_t address);
     bool ReadPv2(std::int32_t& value, std::uint8_t address);
+    // The line 1 poll's reply as it came, unjudged: a probe tells silence from a foreign answer.
+    std::vector<std::uint8_t> PollPv1Reply(std::uint8_t address);
     bool ReadSegmentRate(std::int32_t& value, std::uint8_t address, std::uint8_t segment);
     bool ReadSegmentLevel(std::int32_t& value, std::uint8_t address, std::uint8_t segment);
     bool ReadSegmentTime(std::int32_t& value, std::uint8_t address, std::uint8_t segment);

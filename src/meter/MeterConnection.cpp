@@ -2,6 +2,7 @@
 
 #include "base/Exception.h"
 #include "meter/CommPort.h"
+#include "meter/PortAccess.h"
 #include "meter/PortNames.h"
 
 MeterConnection::MeterConnection(TCommPort& port, std::string portName, DeviceMapSource deviceMap)
@@ -25,16 +26,33 @@ void MeterConnection::Open() {
         throw;
     }
     failure.clear();
+    answer = MeterAnswer::NotYet;
+}
+
+void MeterConnection::Heard(bool answered) {
+    answer = answered ? MeterAnswer::Answers : MeterAnswer::Silent;
 }
 
 void MeterConnection::Lose(const ECommError& error) {
-    failure = error.Reason();
+    // A refused opening also tells the way out: the group to join, or who holds the port.
+    constexpr std::uint8_t openingFailed = 8;
+    failure = error.ErrorNumber == openingFailed ? DescribeOpenFailure(Device(), error.SystemErrorCode)
+                                                 : error.Reason();
+    CloseAnyway();
+}
+
+void MeterConnection::CloseAnyway() {
     try {
         port.Close();
     } catch (const ECommError&) {
         // The device is let go of even when closing it fails, so this second close succeeds.
         port.Close();
     }
+}
+
+bool MeterConnection::Switch() {
+    CloseAnyway();
+    return TryReopen();
 }
 
 bool MeterConnection::TryReopen() {

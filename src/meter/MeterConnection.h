@@ -8,6 +8,13 @@
 class TCommPort;
 struct ECommError;
 
+// Whether a meter answers on the open port: an open port says nothing about what is behind it.
+enum class MeterAnswer {
+    NotYet,  // no exchange since the port was opened
+    Answers, // the last exchange got the meter's reply
+    Silent,  // the last exchange got none
+};
+
 // Keeps the meter's port usable: opens it for the meter, and once the line has failed,
 // closes it and opens the same port again on request. The port's device is looked up
 // afresh on every opening, so a changed device path or a restarted simulator is found.
@@ -28,6 +35,12 @@ public:
     void Lose(const ECommError& error);
     // One silent try of Open: true when the port is open now.
     bool TryReopen();
+    // Closes the port and tries it anew, so that a port name mapped to another device opens that one.
+    bool Switch();
+
+    // What the last exchange on this connection got from the meter.
+    void Heard(bool answered);
+    MeterAnswer Answer() const { return answer; }
 
     bool Connected() const;
     const std::string& PortName() const { return portName; }
@@ -37,9 +50,13 @@ public:
     const std::string& Failure() const { return failure; }
 
 private:
+    // Closes the port; a failing close still lets go of the device.
+    void CloseAnyway();
+
     TCommPort& port;
     std::string portName;
     DeviceMapSource deviceMap;
     std::optional<std::map<std::string, std::string>> lastDeviceMap;
     std::string failure;
+    MeterAnswer answer = MeterAnswer::NotYet;
 };

@@ -84,6 +84,10 @@ bool TCommPort::ReadPv1(std::int32_t& value, std::uint8_t address) {
     return Poll(*this, value, address, 'P', 'V', fourCharacters, ReadFourCharacterValue);
 }
 
+std::vector<std::uint8_t> TCommPort::PollPv1Reply(std::uint8_t address) {
+    return Exchange(*this, BuildPollFrame(address, 'P', 'V'), pollWait);
+}
+
 bool TCommPort::ReadPv2(std::int32_t& value, std::uint8_t address) {
     return Poll(*this, value, address, 'P', '2', fourCharacters, ReadFourCharacterValue);
 }

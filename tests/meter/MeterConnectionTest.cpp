@@ -47,6 +47,21 @@ TEST_F(MeterConnectionTest, OpensTheMappedDeviceWithTheMetersLineSettings) {
     EXPECT_TRUE(Polls());
 }
 
+// What the meter answered belongs to one opening: a new opening knows nothing yet.
+TEST_F(MeterConnectionTest, WhetherTheMeterAnswersIsKeptUntilThePortOpensAgain) {
+    MeterSim meter;
+    map["COM1"] = meter.Path();
+    connection.Open();
+    EXPECT_EQ(connection.Answer(), MeterAnswer::NotYet);
+    connection.Heard(true);
+    EXPECT_EQ(connection.Answer(), MeterAnswer::Answers);
+    connection.Heard(false);
+    EXPECT_EQ(connection.Answer(), MeterAnswer::Silent);
+    connection.Lose(ECommError(10));
+    connection.Open();
+    EXPECT_EQ(connection.Answer(), MeterAnswer::NotYet);
+}
+
 TEST_F(MeterConnectionTest, AFailedOpeningLeavesThePortClosedWithTheSystemsReason) {
     const std::string missing = (fs::temp_directory_path() / "no-such-meter-port").string();
     map["COM1"] = missing;

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalyzeCommand.h"
 #include "app/cli/ExportCommand.h"
+#include "app/cli/PortCommand.h"
 
 #include <iostream>
 #include <string>
@@ -11,7 +12,7 @@ namespace {
 std::string ProgramUsage() {
     return "usage: thermograph                   (the window)\n"
            "       thermograph --help | --version\n" +
-           AnalyzeUsage() + ExportUsage();
+           AnalyzeUsage() + ExportUsage() + PortUsage();
 }
 
 } // namespace

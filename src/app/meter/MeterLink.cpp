@@ -22,6 +22,7 @@ MeterLink::MeterLink(SessionSetup setup, QObject* parent)
     connect(this, &MeterLink::RunRequested, session.get(), &MeterSession::SetRun);
     connect(this, &MeterLink::StepRequested, session.get(), &MeterSession::RunTransferStep);
     connect(this, &MeterLink::ReconnectRequested, session.get(), &MeterSession::Reconnect);
+    connect(this, &MeterLink::SwitchPortRequested, session.get(), &MeterSession::SwitchPort);
     connect(this, &MeterLink::EndRunRequested, session.get(), &MeterSession::EndRun);
 
     connect(session.get(), &MeterSession::TickDone, this,
@@ -92,6 +93,11 @@ void MeterLink::RunTransferStep(const TransferStep& step) {
 void MeterLink::Reconnect() {
     Request();
     emit ReconnectRequested();
+}
+
+void MeterLink::SwitchPort() {
+    Request();
+    emit SwitchPortRequested();
 }
 
 void MeterLink::EndRun() {

@@ -34,6 +34,8 @@ public:
     void SetRun(bool run, std::time_t startTime);
     void RunTransferStep(const TransferStep& step);
     void Reconnect();
+    // Answered by Reconnected.
+    void SwitchPort();
     void EndRun();
 
     // True from a request until its answer has been handed on.
@@ -58,6 +60,7 @@ signals:
     void RunRequested(bool run, qint64 startTime);
     void StepRequested(const TransferStep& step);
     void ReconnectRequested();
+    void SwitchPortRequested();
     void EndRunRequested();
 
 private:

@@ -1,8 +1,9 @@
 #include "app/meter/MeterSession.h"
 
+#include "app/meter/RunStatus.h"
 #include "app/window/ErrorBox.h"
-#include "base/IniFile.h"
 #include "meter/MeterTick.h"
+#include "meter/PortMap.h"
 
 #include <chrono>
 #include <map>
@@ -10,15 +11,10 @@
 
 namespace {
 
-// The [Ports] section names the device behind each "COM<n>" (the program never writes it); it is
-// read again for every opening, so that a changed mapping is found by the next retry.
+// The [Ports] section names the device behind each "COM<n>"; it is read again for every opening,
+// so that a changed mapping (the port dialog's choice) is found by the next retry.
 MeterConnection::DeviceMapSource PortMapOf(std::string settingsFile) {
-    return [settingsFile = std::move(settingsFile)] {
-        std::map<std::string, std::string> devices;
-        for (const auto& [name, device] : IniFile(settingsFile).ReadSection("Ports"))
-            devices[name] = device;
-        return devices;
-    };
+    return [settingsFile = std::move(settingsFile)] { return ReadPortMap(settingsFile); };
 }
 
 using SegmentPoll = bool (TCommPort::*)(std::int32_t&, std::uint8_t, std::uint8_t);
@@ -55,7 +51,8 @@ MeterSession::~MeterSession() = default;
 
 SessionFacts MeterSession::Facts() const {
     SessionFacts facts;
-    facts.Port = {connection.PortName(), connection.Device(), connection.Connected(), connection.Failure()};
+    facts.Port = {connection.PortName(), connection.Device(), connection.Connected(), connection.Failure(),
+                  connection.Answer()};
     facts.Phase = recording.Phase();
     facts.ElapsedSeconds = recording.ElapsedSeconds();
     facts.TailTicksLeft = recording.TailTicksLeft();
@@ -65,9 +62,11 @@ SessionFacts MeterSession::Facts() const {
 
 std::string MeterSession::LosePort(const ECommError& error) {
     // The error of a port that is closed already ("not open") tells nothing new about the line.
-    if (port.IsOpen())
-        connection.Lose(error);
-    return error.Text();
+    if (!port.IsOpen())
+        return error.Text();
+    connection.Lose(error);
+    return LostPortMessage(connection.PortName(), connection.Device(), connection.Failure(),
+                           recording.Ticking());
 }
 
 OpenReport MeterSession::OpenPort() {
@@ -115,6 +114,8 @@ void MeterSession::Tick() {
         } catch (...) {
             report.PortError = FailureOf([] { throw; }).value_or("");
         }
+    } else if (polls) {
+        connection.Heard(polls->Pv1 || polls->Pv2 || polls->RunState);
     }
     report.Tick = recording.Tick(polls, begun);
     for (const TickRow& row : report.Tick.Rows)
@@ -135,6 +136,7 @@ void MeterSession::SetRun(bool run, qint64 startTime) {
         recording.Stop();
     try {
         report.Accepted = port.SetRunState(run, MeterAddress);
+        connection.Heard(report.Accepted);
         if (run) {
             // The run's clock starts once the meter has taken the command, before the window
             // starts the tick timer: the first tick comes a second later or more.
@@ -156,6 +158,7 @@ void MeterSession::RunTransferStep(const TransferStep& step) {
     report.Step = step;
     try {
         report.Value = Exchange(port, step);
+        connection.Heard(report.Value.has_value());
     } catch (const ECommError& error) {
         report.Error = LosePort(error);
     }
@@ -165,6 +168,11 @@ void MeterSession::RunTransferStep(const TransferStep& step) {
 
 void MeterSession::Reconnect() {
     connection.TryReopen();
+    emit Reconnected(Facts());
+}
+
+void MeterSession::SwitchPort() {
+    connection.Switch();
     emit Reconnected(Facts());
 }
 

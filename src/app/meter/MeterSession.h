@@ -48,6 +48,8 @@ public slots:
     void RunTransferStep(const TransferStep& step);
     // One silent try to open the port again.
     void Reconnect();
+    // The port name was mapped to another device: closes the port and opens what it names now.
+    void SwitchPort();
     // A file replaces the chart: no more ticks, and the run's archive file ends.
     void EndRun();
 

@@ -20,11 +20,24 @@ std::string StateText(const StatusFacts& facts) {
     return facts.RunVerdict.empty() ? "Idle" : facts.RunVerdict;
 }
 
+std::string PortText(const std::string& portName, const std::string& device) {
+    return portName + (device.empty() ? "" : " (" + device + ")");
+}
+
+// An open port is "Connected" only once the meter has answered on it.
 std::string ConnectionText(const StatusFacts& facts) {
-    const std::string port = facts.PortName + (facts.Device.empty() ? "" : " (" + facts.Device + ")");
-    if (facts.Connected)
+    const std::string port = PortText(facts.PortName, facts.Device);
+    if (!facts.Connected)
+        return "Not connected: " + port + (facts.Failure.empty() ? "" : ": " + facts.Failure);
+    switch (facts.Answer) {
+    case MeterAnswer::Answers:
         return "Connected: " + port;
-    return "Not connected: " + port + (facts.Failure.empty() ? "" : ": " + facts.Failure);
+    case MeterAnswer::Silent:
+        return "Port open: " + port + ", the meter does not answer";
+    case MeterAnswer::NotYet:
+        break;
+    }
+    return "Port open: " + port + ", no answer from the meter yet";
 }
 
 std::string CurveFileText(const StatusFacts& facts) {
@@ -72,6 +85,13 @@ std::string ElapsedText(double seconds) {
     else
         std::snprintf(text, sizeof text, "%02d:%02d", minutes, rest);
     return text;
+}
+
+std::string LostPortMessage(const std::string& portName, const std::string& device, const std::string& reason,
+                            bool recording) {
+    return "The meter's port " + PortText(portName, device) + " was lost (" + reason + ")." +
+           (recording ? " The recording goes on with a gap;" : "") +
+           " Thermograph reconnects as soon as the port is back.";
 }
 
 StatusTexts DescribeStatus(const StatusFacts& facts) {

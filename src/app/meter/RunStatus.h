@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meter/MeterConnection.h"
 #include "recording/Recording.h"
 
 #include <string>
@@ -18,7 +19,8 @@ struct StatusFacts {
     std::string PortName; // "COM1"
     std::string Device;   // what the port name opens, "/dev/ttyUSB0"; empty when not known yet
     bool Connected = false;
-    std::string Failure; // the system's reason when not connected; empty when not known
+    std::string Failure;                      // the system's reason when not connected; empty when not known
+    MeterAnswer Answer = MeterAnswer::NotYet; // whether the meter answers on the open port
 
     std::string CurveFileName; // the file last opened or saved; empty after a new run
     bool ChartHasPoints = false;
@@ -37,7 +39,9 @@ struct StatusTexts {
     // last transfer did ("Read the meter's profile into row 5") or the verdict on the run that
     // ended last ("PASS — window index 62 %")
     std::string State;
-    std::string Connection; // "Connected: COM1 (/dev/ttyUSB0)", "Not connected: COM1 (...): <reason>"
+    // "Connected: COM1 (/dev/ttyUSB0)", "Port open: COM1 (...), no answer from the meter yet",
+    // "Not connected: COM1 (...): <reason>"
+    std::string Connection;
     std::string CurveFile;  // "name.Ps", "unsaved recording" or nothing on an empty chart
     std::string Archive;    // "Archive: runs/....Ps", "Archive behind by 5 s: runs/....Ps",
                          // "Archive behind by 5 s: Cannot write file ...", "Archive caught up: runs/....Ps",
@@ -45,6 +49,11 @@ struct StatusTexts {
 };
 
 StatusTexts DescribeStatus(const StatusFacts& facts);
+
+// The box for the meter's port lost during an exchange: reason in the system's words; recording
+// when the run's ticks go on without the meter.
+std::string LostPortMessage(const std::string& portName, const std::string& device, const std::string& reason,
+                            bool recording);
 
 // Elapsed time as "mm:ss", or "h:mm:ss" from an hour on.
 std::string ElapsedText(double seconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "meter/MeterConnection.h"
 #include "profile/ProfileTransfer.h"
 #include "recording/ArchiveWriter.h"
 #include "recording/Recording.h"
@@ -18,6 +19,7 @@ struct PortFacts {
     std::string Device;   // what the name opens, "/dev/ttyUSB0"; empty before the first opening
     bool Connected = false;
     std::string Failure; // why it is not open, in the system's words
+    MeterAnswer Answer = MeterAnswer::NotYet;
 };
 
 // Everything the session knows that the window shows: the port, the run and its archive.

@@ -15,6 +15,7 @@
 #include "app/window/SidePanel.h"
 #include "app/window/SpecChoice.h"
 #include "app/window/SpinEdit.h"
+#include "app/window/StatusLine.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -81,6 +82,8 @@ void TForm1::ConnectHandlers() {
     connect(ts2->btnDownLoad, &QPushButton::clicked, this, guarded(&TForm1::btnDownLoadClick));
     connect(pnl2->btnHelp, &QPushButton::clicked, this, guarded(&TForm1::btnHelpClick));
     connect(pnl2->btnExit, &QPushButton::clicked, this, guarded(&TForm1::btnExitClick));
+    connect(ts1->btnPort, &QPushButton::clicked, this, guarded(&TForm1::ChoosePort));
+    connect(stbStatus, &StatusLine::ConnectionClicked, this, guarded(&TForm1::ChoosePort));
     // Only the user's click runs the handler; the recording loop pops the button up from code.
     connect(pnl2->btnRun, &QToolButton::clicked, this, guarded(&TForm1::btnRunClick));
     // Its Alt+R runs the handler as a click would, but leaves the button as it is (only

@@ -98,6 +98,9 @@ public:
     void tmrReconnectTimer();
     // Start-up step: repairs the runs that a crash interrupted.
     void RecoverInterruptedRuns();
+    // The port dialog (Options page's "Port…", a click on the status line's port): a chosen port
+    // is opened at once.
+    void ChoosePort();
 
     // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
     void NumXMaxChange();

@@ -107,6 +107,8 @@ void TForm1::btnDownLoadClick() {
 // the transfer at its step and closing the window waits for one exchange at most.
 void TForm1::ApplyStepReport(const StepReport& report) {
     ApplyFacts(report.Facts);
+    // Each step tells whether the meter answers.
+    UpdateStatus();
     // A transfer that the closing window ended takes no more answers.
     if (!transfer)
         return;

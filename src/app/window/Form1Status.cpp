@@ -5,6 +5,7 @@
 #include "app/meter/RunStatus.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/ErrorBox.h"
+#include "app/window/PortDialog.h"
 #include "app/window/StatusLine.h"
 #include "base/FileNameText.h"
 #include "curves/ChartData.h"
@@ -27,6 +28,7 @@ void TForm1::UpdateStatus() {
     status.Device = facts.Port.Device;
     status.Connected = facts.Port.Connected;
     status.Failure = facts.Port.Failure;
+    status.Answer = facts.Port.Answer;
     const ChartData& chart = iPlot1->Data();
     status.CurveFileName = std::string(FileNameOf(curveFileShown));
     status.ChartHasPoints = chart.PointCount(0) > 0 || chart.PointCount(1) > 0;
@@ -49,6 +51,12 @@ void TForm1::tmrReconnectTimer() {
     if (meter->Busy())
         return;
     meter->Reconnect();
+}
+
+void TForm1::ChoosePort() {
+    PortDialog dialog(Files.SettingsFile, facts.Port.Connected ? facts.Port.Device : std::string(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        meter->SwitchPort();
 }
 
 void TForm1::RecoverInterruptedRuns() {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 
 OptionsPage::OptionsPage() {
     setObjectName(QStringLiteral("ts1"));
@@ -28,6 +29,7 @@ OptionsPage::OptionsPage() {
     NumYMin = MakeSpinEdit(grpXY, "NumYMin", {188, 188, 57, 21}, 0, 0, 180);
     NumYMin->hide();
     NumYMax = MakeSpinEdit(grpXY, "NumYMax", {166, 39, 57, 21}, 400, 200, 500);
+    btnPort = MakeButton(grpXY, "btnPort", QStringLiteral("Port\u2026"), {166, 70, 80, 25}, Icon("listview"));
 
     grpLineType = Placed(new QGroupBox(QStringLiteral("Disp-Set"), this), "grpLineType", {403, 0, 379, 133});
     lblLineWidth =

@@ -5,6 +5,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class SpinEdit;
 
 // ts1, the page "Options-": the chart's spans and what it shows.
@@ -23,6 +24,8 @@ public:
     SpinEdit* NumXMax = nullptr;
     SpinEdit* NumYMin = nullptr;
     SpinEdit* NumYMax = nullptr;
+    // Opens the meter's port dialog.
+    QPushButton* btnPort = nullptr;
     QGroupBox* grpLineType = nullptr;
     QLabel* lblLineWidth = nullptr;
     QCheckBox* chkMarker = nullptr;

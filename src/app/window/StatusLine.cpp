@@ -3,6 +3,7 @@
 #include "app/meter/RunStatus.h"
 #include "app/window/TestTrace.h"
 
+#include <QEvent>
 #include <QLabel>
 
 namespace {
@@ -33,8 +34,16 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
     State = AddSection(this, "stbState", 2);
     Connection = AddSection(this, "stbConnection", 4);
+    Connection->installEventFilter(this);
+    Connection->setCursor(Qt::PointingHandCursor);
     CurveFile = AddSection(this, "stbCurveFile", 2);
     Archive = AddSection(this, "stbArchive", 3);
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Connection && event->type() == QEvent::MouseButtonRelease)
+        emit ConnectionClicked();
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void StatusLine::Show(const StatusTexts& texts) {

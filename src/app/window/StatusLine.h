@@ -19,4 +19,11 @@ public:
     QLabel* Connection = nullptr;
     QLabel* CurveFile = nullptr;
     QLabel* Archive = nullptr;
+
+signals:
+    // A click on the port's section.
+    void ConnectionClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

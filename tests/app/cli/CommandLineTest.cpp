@@ -4,8 +4,8 @@
 
 namespace {
 
-const char* const Modes[] = {"--help",       "--version",    "--analyze", "--export-csv",
-                             "--export-png", "--export-svg", "--report"};
+const char* const Modes[] = {"--help",       "--version", "--analyze",    "--export-csv", "--export-png",
+                             "--export-svg", "--report",  "--list-ports", "--find-meter"};
 
 // Help and version need no display: they answer and exit before any GUI object exists.
 TEST(CommandLineTest, HelpNamesEveryModeAndVersionPrintsTheVersion) {

@@ -15,14 +15,16 @@ struct Finished {
 };
 
 // The program on a machine without a display: any GUI object would abort it on the xcb platform.
-inline Finished RunWithoutDisplay(const QStringList& arguments) {
+// executable: a copy of the program elsewhere, which finds its settings file beside it.
+inline Finished RunWithoutDisplay(const QStringList& arguments,
+                                  const QString& executable = QStringLiteral(THERMOGRAPH_PATH)) {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(THERMOGRAPH_PATH), arguments);
+    program.start(executable, arguments);
     EXPECT_TRUE(program.waitForFinished(60000));
     return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
             QString::fromUtf8(program.readAllStandardOutput()),

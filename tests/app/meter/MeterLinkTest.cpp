@@ -50,6 +50,33 @@ TEST_F(MeterLinkTest, RequestsAreAnsweredInOrderWithoutBlockingAndCountUntilAnsw
     ASSERT_TRUE(meter.WaitForFrames(9));
 }
 
+// The port's facts tell whether the meter behind it answers: not yet after the opening, then
+// as the last exchange found it, for a meter and for a silent line alike.
+TEST(MeterAnswerTest, TheLastExchangeTellsWhetherTheMeterAnswers) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "silent line" : "meter");
+        TempFolder folder;
+        MeterSim meter(silent ? std::vector<std::string>{"--silent"} : std::vector<std::string>{});
+        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter.Path() + "\r\n");
+        MeterLink link(SessionSetup{folder.File("thermograph.INI"), folder.File("runs")});
+        const OpenReport opened = link.OpenPort();
+        ASSERT_TRUE(opened.Facts.Port.Connected);
+        EXPECT_EQ(opened.Facts.Port.Answer, MeterAnswer::NotYet);
+
+        const MeterAnswer expected = silent ? MeterAnswer::Silent : MeterAnswer::Answers;
+        QSignalSpy ticks(&link, &MeterLink::TickDone);
+        QSignalSpy runs(&link, &MeterLink::RunDone);
+        link.SetRun(false, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));
+        ASSERT_EQ(runs.count(), 1);
+        EXPECT_EQ(runs.at(0).front().value<RunCommandReport>().Facts.Port.Answer, expected);
+        link.Tick();
+        ASSERT_TRUE(WaitUntil([&] { return !link.Busy(); }));
+        ASSERT_EQ(ticks.count(), 1);
+        EXPECT_EQ(ticks.at(0).front().value<TickReport>().Facts.Port.Answer, expected);
+    }
+}
+
 TEST_F(MeterLinkTest, AnActionForWhenIdleWaitsForTheAnswersDueBeforeIt) {
     std::vector<std::string> order;
     QObject::connect(link.get(), &MeterLink::TickDone, [&order] { order.push_back("answer"); });
@@ -74,7 +101,7 @@ TEST_F(MeterLinkTest, ALostPortIsReportedOnceAndClosedForTheRetries) {
     ASSERT_TRUE(WaitUntil([&] { return !link->Busy(); }));
     ASSERT_EQ(ticks.count(), 2);
     const TickReport lost = ticks.at(0).front().value<TickReport>();
-    EXPECT_NE(lost.PortError.find("Serial port error"), std::string::npos) << lost.PortError;
+    EXPECT_NE(lost.PortError.find(") was lost ("), std::string::npos) << lost.PortError;
     EXPECT_FALSE(lost.Facts.Port.Connected);
     EXPECT_FALSE(lost.Tick.Rows.back().Y[0] || lost.Tick.Rows.back().Y[1]);
     const TickReport away = ticks.at(1).front().value<TickReport>();

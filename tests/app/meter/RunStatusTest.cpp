@@ -43,26 +43,51 @@ TEST(RunStatusTest, TheStateSaysWhatTheRecordingLoopDoes) {
     }
 }
 
+// "Connected" only once the meter has answered on the open port.
 TEST(RunStatusTest, TheConnectionNamesThePortItsDeviceAndTheReason) {
     const struct {
         const char* device;
         bool connected;
+        MeterAnswer answer;
         const char* failure;
         const char* text;
     } cases[] = {
-        {"/dev/ttyUSB0", true, "", "Connected: COM1 (/dev/ttyUSB0)"},
-        {"/dev/ttyUSB0", false, "No such file or directory",
+        {"/dev/ttyUSB0", true, MeterAnswer::Answers, "", "Connected: COM1 (/dev/ttyUSB0)"},
+        {"/dev/ttyUSB0", true, MeterAnswer::NotYet, "",
+         "Port open: COM1 (/dev/ttyUSB0), no answer from the meter yet"},
+        {"/dev/ttyUSB0", true, MeterAnswer::Silent, "",
+         "Port open: COM1 (/dev/ttyUSB0), the meter does not answer"},
+        {"/dev/ttyUSB0", false, MeterAnswer::Answers, "No such file or directory",
          "Not connected: COM1 (/dev/ttyUSB0): No such file or directory"},
-        {"", false, "", "Not connected: COM1"},
+        {"/dev/ttyUSB0", false, MeterAnswer::NotYet,
+         "Permission denied on /dev/ttyUSB0: add your user to the group dialout (sudo usermod -aG dialout "
+         "$USER) "
+         "and log in again",
+         "Not connected: COM1 (/dev/ttyUSB0): Permission denied on /dev/ttyUSB0: add your user to the group "
+         "dialout "
+         "(sudo usermod -aG dialout $USER) and log in again"},
+        {"", false, MeterAnswer::NotYet, "", "Not connected: COM1"},
     };
     for (const auto& c : cases) {
         StatusFacts facts;
         facts.PortName = "COM1";
         facts.Device = c.device;
         facts.Connected = c.connected;
+        facts.Answer = c.answer;
         facts.Failure = c.failure;
         EXPECT_EQ(DescribeStatus(facts).Connection, c.text);
     }
+}
+
+TEST(RunStatusTest, ALostPortSaysWhatHappensNext) {
+    EXPECT_EQ(
+        LostPortMessage("COM1", "/dev/ttyUSB0", "Input/output error", true),
+        "The meter's port COM1 (/dev/ttyUSB0) was lost (Input/output error). The recording goes on with a "
+        "gap; Thermograph reconnects as soon as the port is back.");
+    EXPECT_EQ(
+        LostPortMessage("COM1", "/dev/ttyUSB0", "Input/output error", false),
+        "The meter's port COM1 (/dev/ttyUSB0) was lost (Input/output error). Thermograph reconnects as soon "
+        "as the port is back.");
 }
 
 TEST(RunStatusTest, TheCurveFileIsTheFileShownOrAnUnsavedRecording) {

@@ -420,7 +420,8 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     }
     for (const QIcon& icon : form->iml1)
         EXPECT_FALSE(icon.pixmap(16).isNull());
-    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 15);
+    // The design's twelve, "Print report", the spec's "New from…" and "Limits…", and "Port…".
+    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 16);
 }
 
 // The order in which the listed controls come up when walking the window's focus chain

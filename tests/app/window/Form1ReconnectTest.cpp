@@ -65,8 +65,9 @@ TEST_F(Form1ReconnectTest, AMeterLostDuringARunLeavesAGapWithOneBoxAndIsFoundAga
     meter->Stop();
     ASSERT_TRUE(WaitUntil([&] { return NullPoints(0) >= 3 && NullPoints(1) >= 3; }, ReconnectTimeoutMs));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Boxes().front().Text.startsWith("Serial port error"))
-        << boxes.Boxes().front().Text.toStdString();
+    EXPECT_EQ(boxes.Boxes().front().Text.toStdString(),
+              "The meter's port COM1 (" + LinkPath() + ") was lost (" + std::strerror(EIO) +
+                  "). The recording goes on with a gap; Thermograph reconnects as soon as the port is back.");
     EXPECT_FALSE(form->Session().Port.Connected);
     EXPECT_TRUE(Connection().startsWith(QString::fromStdString("Not connected: COM1 (" + LinkPath() + "): ")))
         << Connection().toStdString();
@@ -208,9 +209,11 @@ TEST_F(Form1ReconnectTest, AMeterMissingAtStartIsFoundWithoutARestart) {
                               ReconnectTimeoutMs))
             << Connection().toStdString();
         EXPECT_FALSE(Find<QTimer>(*form, "tmrReconnect")->isActive());
-        EXPECT_EQ(Connection().toStdString(), "Connected: COM1 (" + meter->Path() + ")");
+        EXPECT_EQ(Connection().toStdString(),
+                  "Port open: COM1 (" + meter->Path() + "), no answer from the meter yet");
         // The reopened port talks to the meter: it takes a profile.
         StoreShortProfile(*form);
+        EXPECT_EQ(Connection().toStdString(), "Connected: COM1 (" + meter->Path() + ")");
         EXPECT_TRUE(form->close());
         form.reset();
     }

@@ -242,7 +242,8 @@ TEST_F(Form1RecordingTest, APortErrorInATickShowsOneBoxAndTheTimerGoesOn) {
     };
     Tick();
     const auto box = answer.Only();
-    EXPECT_TRUE(box.Text.startsWith(QStringLiteral("Serial port error"))) << box.Text.toStdString();
+    EXPECT_TRUE(box.Text.startsWith(QStringLiteral("The meter's port COM1 ("))) << box.Text.toStdString();
+    EXPECT_TRUE(box.Text.contains(QStringLiteral(") was lost ("))) << box.Text.toStdString();
     EXPECT_TRUE(Find<QTimer>(*form, "tmrData")->isActive());
     // Each tick counted its second before the port failed.
     EXPECT_EQ(form->Session().ElapsedSeconds, 3.0);
@@ -266,7 +267,8 @@ TEST_F(Form1RecordingTest, StopAlwaysStopsAndShowsAFailingStopCommandOnce) {
     {
         ModalBoxAnswer answer(QMessageBox::Ok);
         PressRunWithMouse();
-        EXPECT_TRUE(answer.Only().Text.startsWith(QStringLiteral("Serial port error")))
+        EXPECT_TRUE(answer.Only().Text.endsWith(
+            QStringLiteral("). Thermograph reconnects as soon as the port is back.")))
             << answer.Only().Text.toStdString();
     }
     EXPECT_FALSE(Find<QToolButton>(*form, "btnRun")->isChecked());

@@ -40,8 +40,9 @@ protected:
 TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToIdle) {
     Start();
     EXPECT_EQ(State(), "Idle");
+    // An open port is no proof of a meter: "Connected" waits for its first answer.
     EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Connection->text().toStdString(),
-              "Connected: COM1 (" + meter->Path() + ")");
+              "Port open: COM1 (" + meter->Path() + "), no answer from the meter yet");
     EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->CurveFile->text(), "");
     EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Archive->text(), "");
     EXPECT_EQ(form->windowTitle(), Caption);
@@ -57,6 +58,8 @@ TEST_F(Form1RunStatusTest, TheStatusLineFollowsARunFromIdleThroughTheTailBackToI
     EXPECT_TRUE(WaitForMeter(*form));
     ASSERT_TRUE(Find<QTimer>(*form, "tmrData")->isActive());
     EXPECT_EQ(State(), "Recording 00:00");
+    EXPECT_EQ(Find<StatusLine>(*form, "stbStatus")->Connection->text().toStdString(),
+              "Connected: COM1 (" + meter->Path() + ")");
     ASSERT_TRUE(WaitForArchive(*form));
     const QString archive = Find<StatusLine>(*form, "stbStatus")->Archive->text();
     ASSERT_TRUE(archive.startsWith("Archive: runs/")) << archive.toStdString();
