@@ -92,7 +92,8 @@ TEST_F(RunArchiverTest, AFailedAppendIsWrittenByTheNextCallThatWorks) {
     ASSERT_TRUE(archiver.RecordRows({rows[0]}));
     failing = true;
     EXPECT_FALSE(archiver.RecordRows({rows[1]}));
-    EXPECT_EQ(archiver.Failure(), "Cannot write file " + file.string());
+    // The message names the file in the system's own separators.
+    EXPECT_EQ(archiver.Failure(), "Cannot write file " + fs::path(file).make_preferred().string());
     EXPECT_TRUE(archiver.Recording());
     EXPECT_TRUE(archiver.Behind());
     EXPECT_EQ(archiver.RowsOwed(), 1u);

@@ -1,4 +1,5 @@
 #include "app/support/AppTestSupport.h"
+#include "app/support/WindowOnTestDisk.h"
 
 #include "app/chart/ChartView.h"
 #include "app/window/Form1.h"
@@ -36,6 +37,7 @@ public:
         };
     }
     void Fill() { full = true; }
+    void Release() { MakeRoom(); }
     void MakeRoom() { full = false; }
 
 private:
@@ -45,28 +47,8 @@ private:
 // Retries come every few seconds: a test waits that long and more.
 constexpr int CatchUpTimeoutMs = 20000;
 
-class Form1FullDiskTest : public testing::Test {
+class Form1FullDiskTest : public WindowOnTestDisk<FullDisk> {
 protected:
-    void SetUp() override {
-        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter.Path() + "\r\n");
-        form =
-            std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()), nullptr, disk.Disk());
-        form->show();
-        ASSERT_TRUE(form->Session().Port.Connected);
-        // The test counts the seconds itself.
-        Find<QTimer>(*form, "tmrData")->setInterval(24 * 3600 * 1000);
-        StoreShortProfile(*form, "30");
-    }
-    void TearDown() override {
-        disk.MakeRoom();
-        if (form)
-            form->close();
-    }
-
-    void Tick() {
-        form->tmrDataTimer();
-        ASSERT_TRUE(WaitForMeter(*form));
-    }
     // Presses Run and returns the run's archive file as the status line shows it.
     std::string Run() {
         QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
@@ -74,7 +56,6 @@ protected:
         EXPECT_TRUE(WaitForArchive(*form, 10000));
         return ArchiveStatus().mid(9).toStdString();
     }
-    QString ArchiveStatus() const { return Find<StatusLine>(*form, "stbStatus")->Archive->text(); }
     const ChartData& Chart() const { return Find<ChartView>(*form, "iPlot1")->Data(); }
     // The points with a reading: one per tick (the seconds between the test's ticks are null).
     int Readings() const {
@@ -89,11 +70,6 @@ protected:
         EXPECT_EQ(folder.Read(archive), folder.Read("saved.Ps"));
         EXPECT_FALSE(folder.Exists(archive + ".recording"));
     }
-
-    TempFolder folder;
-    MeterSim meter;
-    FullDisk disk;
-    std::unique_ptr<TForm1> form;
 };
 
 // The disk fills up during a run: the box says so once, the status line says how far behind the

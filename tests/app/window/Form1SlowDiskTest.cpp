@@ -1,4 +1,5 @@
 #include "app/support/AppTestSupport.h"
+#include "app/support/WindowOnTestDisk.h"
 
 #include "app/chart/ChartView.h"
 #include "app/window/Form1.h"
@@ -36,40 +37,13 @@ public:
     }
     void Hold() { held = true; }
     void LetGo() { held = false; }
+    void Release() { LetGo(); }
 
 private:
     std::atomic<bool> held{false};
 };
 
-class Form1SlowDiskTest : public testing::Test {
-protected:
-    void SetUp() override {
-        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter.Path() + "\r\n");
-        form =
-            std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()), nullptr, disk.Disk());
-        form->show();
-        ASSERT_TRUE(form->Session().Port.Connected);
-        // The test counts the seconds itself.
-        Find<QTimer>(*form, "tmrData")->setInterval(24 * 3600 * 1000);
-        StoreShortProfile(*form, "30");
-    }
-    void TearDown() override {
-        disk.LetGo();
-        if (form)
-            form->close();
-    }
-
-    void Tick() {
-        form->tmrDataTimer();
-        ASSERT_TRUE(WaitForMeter(*form));
-    }
-    QString ArchiveStatus() const { return Find<StatusLine>(*form, "stbStatus")->Archive->text(); }
-
-    TempFolder folder;
-    MeterSim meter;
-    SlowDisk disk;
-    std::unique_ptr<TForm1> form;
-};
+using Form1SlowDiskTest = WindowOnTestDisk<SlowDisk>;
 
 // The window goes on recording while the disk lags: the rows wait in memory, the status line says
 // how far behind the archive is, and once the disk has caught up the file holds every tick and is
