@@ -160,14 +160,16 @@ map_com1 "$(readlink -f "$work/com1.tty")"
 trace=$work/meter.trace
 start_program "$trace" "$exe"
 meter=$started_pid
-check "with the simulator as COM1 the status line says Connected" \
-  wait_for 60 has_line "$trace" "stbConnection: Connected: COM1"
+check "with the simulator as COM1 the port opens" \
+  wait_for 60 has_line "$trace" "stbConnection: Port open: COM1"
 wait_for 30 window_shown "$caption" || true
 # Run /Stop: a click on the button, where the window places it on this 1280x1024 screen
 # (Wine under Xvfb passes no key chord to the window's shortcut).
 run_stop() { xdotool mousemove --window "$(window_named "$caption")" 1185 322 click 1; }
 run_stop || true
 check "Run records" wait_for 30 has_line "$trace" "stbState: Recording 00:05"
+check "once the meter has answered the status line says Connected" \
+  has_line "$trace" "stbConnection: Connected: COM1"
 run_stop || true
 check "Stop ends the recording" wait_for 30 bash -c "tail -n 3 '$trace' | grep -q 'stbState: Idle'"
 check "the window closes" close_program "$meter"
