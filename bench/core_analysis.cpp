@@ -1,11 +1,11 @@
 // Reflow analysis speed: a recording analysed tick by tick (each tick takes in only its own
 // points, so the time per point stays flat as the recording grows) against the whole-file
-// analysis of a loaded curve, at 10^4 to 10^6 points a line; and the verdict against a spec
+// analysis of a loaded curve, at 10^4 to 10^6 points a line; and the verdict against a norm
 // judged after every tick, which must add a constant per tick.
 #include "analysis/CurveAnalysis.h"
+#include "analysis/NormFile.h"
+#include "analysis/NormPresets.h"
 #include "analysis/ProcessWindow.h"
-#include "analysis/SpecFile.h"
-#include "analysis/SpecPresets.h"
 #include "curves/ChartData.h"
 #include "curves/ElapsedTime.h"
 
@@ -32,8 +32,8 @@ void FillRecording(ChartData& chart, int seconds) {
 
 // Every tick adds a point to each line and updates the analysis, as the window does; with
 // failed polls, every point is made null right after it was added (the analysis sees it both ways).
-// With a spec, the verdict is judged after every tick as well.
-void RecordTickByTick(benchmark::State& state, bool failedPolls, const ProcessSpec* spec = nullptr) {
+// With a norm, the verdict is judged after every tick as well.
+void RecordTickByTick(benchmark::State& state, bool failedPolls, const ProcessNorm* norm = nullptr) {
     const int seconds = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,8 +52,8 @@ void RecordTickByTick(benchmark::State& state, bool failedPolls, const ProcessSp
                     analyzer.Update(chart);
                 }
             }
-            if (spec != nullptr)
-                benchmark::DoNotOptimize(JudgeProcess(analyzer.Result(), *spec));
+            if (norm != nullptr)
+                benchmark::DoNotOptimize(JudgeProcess(analyzer.Result(), *norm));
             else
                 benchmark::DoNotOptimize(analyzer.Result());
         }
@@ -78,8 +78,8 @@ BENCHMARK(BM_AnalysisTickByTickFailedPolls)
     ->Unit(benchmark::kMillisecond);
 
 void BM_VerdictTickByTick(benchmark::State& state) {
-    const ProcessSpec spec = ParseSpecText(SpecPresets().front().Text, SpecPresets().front().FileName);
-    RecordTickByTick(state, false, &spec);
+    const ProcessNorm norm = ParseNormText(NormPresets().front().Text, NormPresets().front().FileName);
+    RecordTickByTick(state, false, &norm);
 }
 BENCHMARK(BM_VerdictTickByTick)->RangeMultiplier(10)->Range(10'000, 1'000'000)->Unit(benchmark::kMillisecond);
 

@@ -81,7 +81,7 @@ std::string LineJudgementJson(const LineJudgement& line) {
 }
 
 std::string JudgementText(const ProcessJudgement& judgement) {
-    std::string text = "Spec: " + judgement.SpecName + "\n";
+    std::string text = "Norm: " + judgement.NormName + "\n";
     for (const LineJudgement& line : judgement.Lines) {
         if (!line.Judged) {
             text += line.Name + ": no points\n";
@@ -185,7 +185,7 @@ std::string FormatAnalysisJson(const CurveAnalysis& analysis, const ProcessJudge
     const AnalysisThresholds& limits = analysis.Thresholds;
     std::string json = "{";
     if (judgement != nullptr)
-        json += "\"spec\":" + JsonString(judgement->SpecName) +
+        json += "\"norm\":" + JsonString(judgement->NormName) +
                 ",\"verdict\":" + JsonString(VerdictName(judgement->Overall)) +
                 ",\"window_index\":" + JsonNumber(judgement->WindowIndex) + ",";
     json += "\"liquidus_c\":" + JsonNumber(limits.Liquidus) +

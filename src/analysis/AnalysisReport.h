@@ -10,7 +10,7 @@
 struct AnalysisRow {
     std::string Label;
     std::vector<std::string> Cells;
-    // The figure a spec can limit, for the rows that show one.
+    // The figure a norm can limit, for the rows that show one.
     std::optional<LimitedFigure> Figure = std::nullopt;
 };
 
@@ -30,10 +30,10 @@ std::string ThresholdsText(const AnalysisThresholds& thresholds);
 std::string LimitsText(const FigureLimits& limits);
 
 // Plain text: the thresholds, the table with a points row, and the peak difference; with a
-// judgement, then the spec's name, each line's verdict, window index, gap and checks with the
+// judgement, then the norm's name, each line's verdict, window index, gap and checks with the
 // failing figures named, the peak difference's check and the overall verdict.
 std::string FormatAnalysisText(const CurveAnalysis& analysis, const ProcessJudgement* judgement = nullptr);
 // One JSON object: the thresholds, a record per line and the peak difference; empty figures as null.
-// With a judgement, "spec", "verdict" and "window_index" at the top, and "verdict", "window_index",
+// With a judgement, "norm", "verdict" and "window_index" at the top, and "verdict", "window_index",
 // "gapped" and "checks" in each line's record (a line without points has a null verdict).
 std::string FormatAnalysisJson(const CurveAnalysis& analysis, const ProcessJudgement* judgement = nullptr);

@@ -2,8 +2,8 @@
 
 #include "analysis/AnalysisReport.h"
 #include "analysis/AnalysisSettings.h"
+#include "analysis/NormFile.h"
 #include "analysis/ProcessWindow.h"
-#include "analysis/SpecFile.h"
 #include "base/Exception.h"
 #include "base/IniFile.h"
 #include "curves/ChartData.h"
@@ -17,7 +17,7 @@
 namespace {
 
 const char Usage[] =
-    "usage: thermograph --analyze FILE.Ps [--json] [--spec SPECFILE [--check]] [--liquidus C] "
+    "usage: thermograph --analyze FILE.Ps [--json] [--norm NORMFILE [--check]] [--liquidus C] "
     "[--soak-low C] [--soak-high C] [--slope-window S]\n";
 
 // The exit statuses of "--check".
@@ -27,9 +27,9 @@ constexpr int IncompleteStatus = 4;
 struct AnalyzeOptions {
     std::string File;
     bool Json = false;
-    std::optional<std::string> Spec;
+    std::optional<std::string> Norm;
     bool Check = false;
-    // The thresholds given on the line, which win over the spec's and the settings file's.
+    // The thresholds given on the line, which win over the norm's and the settings file's.
     std::vector<std::pair<double AnalysisThresholds::*, double>> Thresholds;
 };
 
@@ -75,10 +75,10 @@ AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments) {
             options.Json = true;
         } else if (name == "--check" && !value) {
             options.Check = true;
-        } else if (name == "--spec") {
-            if (options.Spec)
-                throw UsageError("only one spec can be given");
-            options.Spec = takeValue();
+        } else if (name == "--norm") {
+            if (options.Norm)
+                throw UsageError("only one norm can be given");
+            options.Norm = takeValue();
         } else if (name == "--analyze") {
             if (haveFile)
                 throw UsageError("only one file can be analysed");
@@ -98,8 +98,8 @@ AnalyzeOptions ParseOptions(const std::vector<std::string>& arguments) {
     }
     if (!haveFile)
         throw UsageError("--analyze needs a file");
-    if (options.Check && !options.Spec)
-        throw UsageError("--check needs --spec");
+    if (options.Check && !options.Norm)
+        throw UsageError("--check needs --norm");
     return options;
 }
 
@@ -142,15 +142,15 @@ std::string AnalyzeUsage() {
 int RunAnalyzeCommand(const std::vector<std::string>& arguments, const std::string& settingsFile,
                       std::ostream& out, std::ostream& err) {
     AnalyzeOptions options;
-    std::optional<ProcessSpec> spec;
+    std::optional<ProcessNorm> norm;
     AnalysisThresholds thresholds;
     ChartData chart;
     try {
         options = ParseOptions(arguments);
         thresholds = ReadAnalysisThresholds(IniFile(settingsFile));
-        if (options.Spec) {
-            spec = ReadSpecFile(*options.Spec);
-            thresholds = ApplySpecThresholds(thresholds, *spec);
+        if (options.Norm) {
+            norm = ReadNormFile(*options.Norm);
+            thresholds = ApplyNormThresholds(thresholds, *norm);
         }
         thresholds = ThresholdsToUse(thresholds, options);
         LoadCurveFileAsOpen(chart, options.File);
@@ -163,7 +163,7 @@ int RunAnalyzeCommand(const std::vector<std::string>& arguments, const std::stri
     }
     const CurveAnalysis analysis = AnalyzeChart(chart, thresholds);
     const std::optional<ProcessJudgement> judgement =
-        spec ? std::optional<ProcessJudgement>(JudgeProcess(analysis, *spec)) : std::nullopt;
+        norm ? std::optional<ProcessJudgement>(JudgeProcess(analysis, *norm)) : std::nullopt;
     const ProcessJudgement* judged = judgement ? &*judgement : nullptr;
     out << (options.Json ? FormatAnalysisJson(analysis, judged) : FormatAnalysisText(analysis, judged));
     out.flush();

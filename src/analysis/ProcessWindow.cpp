@@ -31,7 +31,7 @@ CheckState CheckFigure(const std::optional<double>& value, const FigureLimits& l
     return CheckState::Pass;
 }
 
-LineJudgement JudgeLine(const std::string& name, const LineAnalysis& figures, const ProcessSpec& spec) {
+LineJudgement JudgeLine(const std::string& name, const LineAnalysis& figures, const ProcessNorm& norm) {
     LineJudgement line;
     line.Name = name;
     if (figures.Points == 0)
@@ -42,7 +42,7 @@ LineJudgement JudgeLine(const std::string& name, const LineAnalysis& figures, co
     bool anyMissing = false;
     for (int index = 0; index < LimitedFigureCount; ++index) {
         const auto figure = static_cast<LimitedFigure>(index);
-        const FigureLimits& limits = spec.LimitsOf(figure);
+        const FigureLimits& limits = norm.LimitsOf(figure);
         if (!limits.Min && !limits.Max)
             continue;
         const std::optional<double> value = FigureValue(figures, figure);
@@ -58,14 +58,14 @@ LineJudgement JudgeLine(const std::string& name, const LineAnalysis& figures, co
     return line;
 }
 
-ProcessJudgement JudgeProcess(const CurveAnalysis& analysis, const ProcessSpec& spec) {
+ProcessJudgement JudgeProcess(const CurveAnalysis& analysis, const ProcessNorm& norm) {
     ProcessJudgement judgement;
-    judgement.SpecName = spec.Name;
+    judgement.NormName = norm.Name;
     bool anyFail = false;
     bool anyIncomplete = false;
     bool anyJudged = false;
     for (const auto& line : analysis.Lines) {
-        judgement.Lines.push_back(JudgeLine(line.Name, line.Figures, spec));
+        judgement.Lines.push_back(JudgeLine(line.Name, line.Figures, norm));
         const LineJudgement& judged = judgement.Lines.back();
         if (!judged.Judged)
             continue;
@@ -74,11 +74,11 @@ ProcessJudgement JudgeProcess(const CurveAnalysis& analysis, const ProcessSpec& 
         anyIncomplete = anyIncomplete || judged.LineVerdict == Verdict::Incomplete;
         TakeLargest(judgement.WindowIndex, judged.WindowIndex);
     }
-    if (spec.PeakDifferenceMax) {
+    if (norm.PeakDifferenceMax) {
         const std::optional<double> difference =
             analysis.PeakDifference ? std::optional<double>(std::fabs(*analysis.PeakDifference))
                                     : std::nullopt;
-        judgement.PeakDifference = CheckFigure(difference, {std::nullopt, spec.PeakDifferenceMax});
+        judgement.PeakDifference = CheckFigure(difference, {std::nullopt, norm.PeakDifferenceMax});
         anyFail = anyFail || judgement.PeakDifference == CheckState::Fail;
     }
     judgement.Overall = anyFail                       ? Verdict::Fail

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/CurveAnalysis.h"
-#include "analysis/SpecFile.h"
+#include "analysis/NormFile.h"
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ struct FigureCheck {
     CheckState State;
 };
 
-// A line against a spec. A line without points is not judged (Judged false, nothing else set).
+// A line against a norm. A line without points is not judged (Judged false, nothing else set).
 struct LineJudgement {
     std::string Name;
     bool Judged = false;
@@ -29,19 +29,19 @@ struct LineJudgement {
 };
 
 struct ProcessJudgement {
-    std::string SpecName;
+    std::string NormName;
     Verdict Overall = Verdict::Incomplete;
     std::optional<double> WindowIndex;
     std::vector<LineJudgement> Lines;
-    // Against PeakDifferenceMax; empty when the spec sets no such limit.
+    // Against PeakDifferenceMax; empty when the norm sets no such limit.
     std::optional<CheckState> PeakDifference;
 };
 
 CheckState CheckFigure(const std::optional<double>& value, const FigureLimits& limits);
-LineJudgement JudgeLine(const std::string& name, const LineAnalysis& figures, const ProcessSpec& spec);
+LineJudgement JudgeLine(const std::string& name, const LineAnalysis& figures, const ProcessNorm& norm);
 // Constant work for a chart's analysis, however many points lie behind it: the verdict can
 // follow a recording tick by tick.
-ProcessJudgement JudgeProcess(const CurveAnalysis& analysis, const ProcessSpec& spec);
+ProcessJudgement JudgeProcess(const CurveAnalysis& analysis, const ProcessNorm& norm);
 
 // "pass", "fail", "incomplete" (JSON and text) and "PASS" ... for the status line.
 std::string VerdictName(Verdict verdict);

@@ -172,24 +172,24 @@ TEST_F(AnalyzeCommandTest, ArgumentsThatMakeNoSenseGiveUsageAndStatus2) {
 // Against the fixture with liquidus 220: Line1's peak 260 sits in the middle of 240..280 (0 %), its
 // soak of 3.125 s and rise of 16 fail; Line2's peak 240 is at the bound (100 %), and its null point
 // leaves it incomplete. The peaks differ by 20, within 25.
-const std::string LabSpec =
-    "[Spec]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax=280\nSoakMin=5\nRiseMax=10\n"
+const std::string LabNorm =
+    "[Norm]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax=280\nSoakMin=5\nRiseMax=10\n"
     "PeakDifferenceMax=25\n";
 
-class AnalyzeWithSpecTest : public AnalyzeCommandTest {
+class AnalyzeWithNormTest : public AnalyzeCommandTest {
 protected:
-    std::string WriteSpec(const std::string& text) {
-        const std::string path = (folder / "spec.ini").string();
+    std::string WriteNorm(const std::string& text) {
+        const std::string path = (folder / "norm.ini").string();
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
 };
 
-TEST_F(AnalyzeWithSpecTest, JsonGainsTheVerdictTheIndexAndEachLinesChecks) {
+TEST_F(AnalyzeWithNormTest, JsonGainsTheVerdictTheIndexAndEachLinesChecks) {
     WriteSettings("[Analysis]\r\nLiquidus=100\r\n");
-    EXPECT_EQ(Run({"--analyze", Fixture, "--json", "--spec", WriteSpec(LabSpec)}), 0) << err.str();
+    EXPECT_EQ(Run({"--analyze", Fixture, "--json", "--norm", WriteNorm(LabNorm)}), 0) << err.str();
     EXPECT_EQ(out.str(),
-              R"({"spec":"Lab","verdict":"fail","window_index":100,)"
+              R"({"norm":"Lab","verdict":"fail","window_index":100,)"
               R"("liquidus_c":220,"soak_low_c":150,"soak_high_c":200,"slope_window_s":10,"lines":[)"
               R"({"name":"Line1","points":5,"peak_c":260,"peak_time_s":10,"time_to_peak_s":10,)"
               R"("time_above_liquidus_s":15,"soak_s":3.125,"max_rise_c_per_s":16,"max_fall_c_per_s":-16,)"
@@ -202,14 +202,14 @@ TEST_F(AnalyzeWithSpecTest, JsonGainsTheVerdictTheIndexAndEachLinesChecks) {
               R"("peak_difference_c":20})"
               "\n");
 
-    // A threshold given on the line wins over the spec's.
-    EXPECT_EQ(Run({"--analyze", Fixture, "--json", "--spec", WriteSpec(LabSpec), "--liquidus=217"}), 0);
+    // A threshold given on the line wins over the norm's.
+    EXPECT_EQ(Run({"--analyze", Fixture, "--json", "--norm", WriteNorm(LabNorm), "--liquidus=217"}), 0);
     EXPECT_NE(out.str().find(R"("liquidus_c":217,)"), std::string::npos) << out.str();
 }
 
-TEST_F(AnalyzeWithSpecTest, TextNamesTheFailingFigures) {
-    EXPECT_EQ(Run({"--analyze", Fixture, "--spec", WriteSpec(LabSpec)}), 0) << err.str();
-    const std::string judgement = "Spec: Lab\n"
+TEST_F(AnalyzeWithNormTest, TextNamesTheFailingFigures) {
+    EXPECT_EQ(Run({"--analyze", Fixture, "--norm", WriteNorm(LabNorm)}), 0) << err.str();
+    const std::string judgement = "Norm: Lab\n"
                                   "Line1: fail, window index 0 %, failing: soak_s, max_rise_c_per_s\n"
                                   "  peak_c: pass\n"
                                   "  soak_s: fail\n"
@@ -223,29 +223,29 @@ TEST_F(AnalyzeWithSpecTest, TextNamesTheFailingFigures) {
     const std::string text = out.str();
     ASSERT_GE(text.size(), judgement.size());
     EXPECT_EQ(text.substr(text.size() - judgement.size()), judgement) << text;
-    EXPECT_NE(text.find("Peak difference (Line1 - Line2) (℃): 20.0\nSpec: Lab\n"), std::string::npos);
+    EXPECT_NE(text.find("Peak difference (Line1 - Line2) (℃): 20.0\nNorm: Lab\n"), std::string::npos);
 }
 
-TEST_F(AnalyzeWithSpecTest, CheckGivesTheVerdictAsExitStatus) {
+TEST_F(AnalyzeWithNormTest, CheckGivesTheVerdictAsExitStatus) {
     const std::string smooth = (folder / "smooth.Ps").string();
     std::ofstream(smooth, std::ios::binary) << "Line1(X)\tLine1(Y)\tLine2(X)\tLine2(Y)\r\n"
                                                "0\t200\t\t\r\n0.000115740740740741\t260\t\t\r\n";
     const struct {
         const char* Name;
         std::string File;
-        std::string Spec;
+        std::string Norm;
         bool Check;
         int Status;
     } cases[] = {
-        {"pass", smooth, "[Spec]\nPeakMin=240\nPeakMax=280\n", true, 0},
-        {"fail", Fixture, LabSpec, true, 3},
-        {"incomplete: Line2 is gapped", Fixture, "[Spec]\nPeakMin=200\n", true, 4},
-        {"incomplete: no rise over the 20 s window", smooth, "[Spec]\nSlopeWindow=20\nRiseMax=5\n", true, 4},
-        {"fail without --check", Fixture, LabSpec, false, 0},
+        {"pass", smooth, "[Norm]\nPeakMin=240\nPeakMax=280\n", true, 0},
+        {"fail", Fixture, LabNorm, true, 3},
+        {"incomplete: Line2 is gapped", Fixture, "[Norm]\nPeakMin=200\n", true, 4},
+        {"incomplete: no rise over the 20 s window", smooth, "[Norm]\nSlopeWindow=20\nRiseMax=5\n", true, 4},
+        {"fail without --check", Fixture, LabNorm, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::vector<std::string> arguments = {"--analyze", c.File, "--json", "--spec", WriteSpec(c.Spec)};
+        std::vector<std::string> arguments = {"--analyze", c.File, "--json", "--norm", WriteNorm(c.Norm)};
         if (c.Check)
             arguments.push_back("--check");
         EXPECT_EQ(Run(arguments), c.Status) << err.str();
@@ -254,14 +254,14 @@ TEST_F(AnalyzeWithSpecTest, CheckGivesTheVerdictAsExitStatus) {
     }
 }
 
-TEST_F(AnalyzeWithSpecTest, ABadSpecOrACheckWithoutOneIsRefused) {
-    const std::string spec = WriteSpec("[Spec]\nPeakMin=hot\n");
-    EXPECT_EQ(Run({"--analyze", Fixture, "--spec", spec, "--check"}), 1);
-    EXPECT_EQ(err.str(), spec + ", line 2: PeakMin 'hot' is not a number\n");
+TEST_F(AnalyzeWithNormTest, ABadNormOrACheckWithoutOneIsRefused) {
+    const std::string norm = WriteNorm("[Norm]\nPeakMin=hot\n");
+    EXPECT_EQ(Run({"--analyze", Fixture, "--norm", norm, "--check"}), 1);
+    EXPECT_EQ(err.str(), norm + ", line 2: PeakMin 'hot' is not a number\n");
     EXPECT_EQ(out.str(), "");
 
     EXPECT_EQ(Run({"--analyze", Fixture, "--check"}), 2);
-    EXPECT_NE(err.str().find("--check needs --spec"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--check needs --norm"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
 }
 

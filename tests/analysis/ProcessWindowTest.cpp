@@ -22,13 +22,13 @@ struct At {
 
 using Limit = std::pair<LimitedFigure, FigureLimits>;
 
-ProcessSpec Spec(const std::vector<Limit>& limits, std::optional<double> peakDifferenceMax = std::nullopt) {
-    ProcessSpec spec;
-    spec.Name = "test spec";
+ProcessNorm Norm(const std::vector<Limit>& limits, std::optional<double> peakDifferenceMax = std::nullopt) {
+    ProcessNorm norm;
+    norm.Name = "test norm";
     for (const auto& [figure, bounds] : limits)
-        spec.LimitsOf(figure) = bounds;
-    spec.PeakDifferenceMax = peakDifferenceMax;
-    return spec;
+        norm.LimitsOf(figure) = bounds;
+    norm.PeakDifferenceMax = peakDifferenceMax;
+    return norm;
 }
 
 struct ExpectedLine {
@@ -43,7 +43,7 @@ struct Case {
     const char* Name;
     std::vector<At> Line1;
     std::vector<At> Line2;
-    ProcessSpec TheSpec;
+    ProcessNorm TheNorm;
     Verdict Overall;
     Index WindowIndex;
     ExpectedLine Lines[2];
@@ -67,7 +67,7 @@ const Case Cases[] = {
     {"BoundsIncludedIndexOf100",
      Spike,
      {{0, 200}, {10, 235}, {20, 200}},
-     Spec({{Peak, {235, 250}}}),
+     Norm({{Peak, {235, 250}}}),
      Verdict::Pass,
      100,
      {{true, Verdict::Pass, 100, false, {{Peak, CheckState::Pass}}},
@@ -76,7 +76,7 @@ const Case Cases[] = {
     {"OutsideFails",
      Spike,
      {},
-     Spec({{Peak, {230, 240}}, {Above, {10, 20}}}),
+     Norm({{Peak, {230, 240}}, {Above, {10, 20}}}),
      Verdict::Fail,
      300,
      {{true, Verdict::Fail, 300, false, {{Peak, CheckState::Fail}, {Above, CheckState::Pass}}}, NotJudged}},
@@ -84,14 +84,14 @@ const Case Cases[] = {
     {"OneSidedLimitFails",
      Spike,
      {},
-     Spec({{Peak, {240, 260}}, {Rise, {std::nullopt, 3}}}),
+     Norm({{Peak, {240, 260}}, {Rise, {std::nullopt, 3}}}),
      Verdict::Fail,
      0,
      {{true, Verdict::Fail, 0, false, {{Peak, CheckState::Pass}, {Rise, CheckState::Fail}}}, NotJudged}},
     {"NoTwoSidedLimitNoIndex",
      Spike,
      {},
-     Spec({{Rise, {std::nullopt, 5}}, {Fall, {-5, std::nullopt}}}),
+     Norm({{Rise, {std::nullopt, 5}}, {Fall, {-5, std::nullopt}}}),
      Verdict::Pass,
      NoIndex,
      {{true, Verdict::Pass, NoIndex, false, {{Rise, CheckState::Pass}, {Fall, CheckState::Pass}}},
@@ -100,7 +100,7 @@ const Case Cases[] = {
     {"SignedFall",
      Spike,
      {},
-     Spec({{Fall, {-6, -2}}}),
+     Norm({{Fall, {-6, -2}}}),
      Verdict::Pass,
      50,
      {{true, Verdict::Pass, 50, false, {{Fall, CheckState::Pass}}}, NotJudged}},
@@ -108,7 +108,7 @@ const Case Cases[] = {
     {"MissingFigure",
      {{0, 200}, {4, 250}},
      {},
-     Spec({{Peak, {240, 260}}, {Rise, {1, 3}}}),
+     Norm({{Peak, {240, 260}}, {Rise, {1, 3}}}),
      Verdict::Incomplete,
      0,
      {{true, Verdict::Incomplete, 0, false, {{Peak, CheckState::Pass}, {Rise, CheckState::Missing}}},
@@ -117,7 +117,7 @@ const Case Cases[] = {
     {"FailBeforeMissing",
      {{0, 200}, {4, 250}},
      {},
-     Spec({{Peak, {200, 240}}, {Rise, {1, 3}}}),
+     Norm({{Peak, {200, 240}}, {Rise, {1, 3}}}),
      Verdict::Fail,
      150,
      {{true, Verdict::Fail, 150, false, {{Peak, CheckState::Fail}, {Rise, CheckState::Missing}}}, NotJudged}},
@@ -125,7 +125,7 @@ const Case Cases[] = {
     {"GappedLine",
      {{0, 200}, {5, Null}, {10, 250}, {20, 200}},
      {{0, Null}, {10, 250}, {20, Null}},
-     Spec({{Peak, {240, 260}}}),
+     Norm({{Peak, {240, 260}}}),
      Verdict::Incomplete,
      0,
      {{true, Verdict::Incomplete, 0, true, {{Peak, CheckState::Pass}}},
@@ -133,7 +133,7 @@ const Case Cases[] = {
     {"NoPoints",
      {},
      {{1, Null}},
-     Spec({{Peak, {240, 260}}}),
+     Norm({{Peak, {240, 260}}}),
      Verdict::Incomplete,
      NoIndex,
      {NotJudged, NotJudged}},
@@ -141,7 +141,7 @@ const Case Cases[] = {
     {"PeakDifferenceAboveMax",
      Spike,
      LowSpike,
-     Spec({{Peak, {230, 250}}}, 10),
+     Norm({{Peak, {230, 250}}}, 10),
      Verdict::Fail,
      100,
      {{true, Verdict::Pass, 100, false, {{Peak, CheckState::Pass}}},
@@ -151,7 +151,7 @@ const Case Cases[] = {
     {"PeakDifferenceTheOtherWay",
      LowSpike,
      Spike,
-     Spec({}, 11),
+     Norm({}, 11),
      Verdict::Fail,
      NoIndex,
      {{true, Verdict::Pass, NoIndex, false, {}}, {true, Verdict::Pass, NoIndex, false, {}}},
@@ -160,7 +160,7 @@ const Case Cases[] = {
     {"PeakDifferenceAtMax",
      LowSpike,
      Spike,
-     Spec({}, 12),
+     Norm({}, 12),
      Verdict::Pass,
      NoIndex,
      {{true, Verdict::Pass, NoIndex, false, {}}, {true, Verdict::Pass, NoIndex, false, {}}},
@@ -188,7 +188,7 @@ void ExpectIndex(const Index& actual, const Index& expected) {
 }
 
 void ExpectJudgement(const ProcessJudgement& actual, const Case& c) {
-    EXPECT_EQ(actual.SpecName, "test spec");
+    EXPECT_EQ(actual.NormName, "test norm");
     EXPECT_EQ(actual.Overall, c.Overall);
     ExpectIndex(actual.WindowIndex, c.WindowIndex);
     EXPECT_EQ(actual.PeakDifference, c.PeakDifference);
@@ -217,7 +217,7 @@ TEST_P(ProcessWindowTable, WholeLines) {
     ChartData chart;
     AddPoints(chart, 0, c.Line1);
     AddPoints(chart, 1, c.Line2);
-    ExpectJudgement(JudgeProcess(AnalyzeChart(chart, {}), c.TheSpec), c);
+    ExpectJudgement(JudgeProcess(AnalyzeChart(chart, {}), c.TheNorm), c);
 }
 
 // As a recording gives them: one point at a time, the analysis and the verdict updated after each.
@@ -229,11 +229,11 @@ TEST_P(ProcessWindowTable, TickByTick) {
         for (const At& sample : channel == 0 ? c.Line1 : c.Line2) {
             AddPoints(chart, channel, {sample});
             analyzer.Update(chart);
-            JudgeProcess(analyzer.Result(), c.TheSpec);
+            JudgeProcess(analyzer.Result(), c.TheNorm);
         }
     }
     analyzer.Update(chart);
-    ExpectJudgement(JudgeProcess(analyzer.Result(), c.TheSpec), c);
+    ExpectJudgement(JudgeProcess(analyzer.Result(), c.TheNorm), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(HandComputed, ProcessWindowTable, ::testing::ValuesIn(Cases),

@@ -1,6 +1,6 @@
 #include "app/chart/PeakWindowBand.h"
 
-#include "analysis/SpecFile.h"
+#include "analysis/NormFile.h"
 #include "app/chart/ChartView.h"
 
 #include <qwt_plot_zoneitem.h>

@@ -6,7 +6,7 @@ class ChartView;
 class QwtPlotZoneItem;
 struct FigureLimits;
 
-// The spec's peak window on the chart: a pale band across the whole time axis between the
+// The norm's peak window on the chart: a pale band across the whole time axis between the
 // peak's Min and Max (a one-sided limit reaches to the edge of the temperature axis). A plot
 // item, so it prints with the chart; it leaves the repaint to the caller.
 class PeakWindowBand {

@@ -2,8 +2,8 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "analysis/CurveAnalysis.h"
+#include "analysis/NormFile.h"
 #include "analysis/ProcessWindow.h"
-#include "analysis/SpecFile.h"
 #include "app/window/AppFiles.h"
 
 #include "app/chart/ChartAnalysisMarks.h"
@@ -18,7 +18,7 @@
 #include "curves/CsvExport.h"
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
-#include "report/SpecReportTable.h"
+#include "report/NormReportTable.h"
 
 #include <QApplication>
 #include <QSize>
@@ -58,14 +58,14 @@ constexpr double StartUpTimeSpan = 361 / SecondsPerDay;
 const char Usage[] = "usage: thermograph --export-csv IN.Ps OUT.csv\n"
                      "       thermograph --export-png IN.Ps OUT.png [--size WIDTHxHEIGHT]\n"
                      "       thermograph --export-svg IN.Ps OUT.svg [--size WIDTHxHEIGHT]\n"
-                     "       thermograph --report IN.Ps OUT.pdf [--spec SPECFILE]\n";
+                     "       thermograph --report IN.Ps OUT.pdf [--norm NORMFILE]\n";
 
 struct Request {
     Mode mode = Mode::Csv;
     std::string in;
     std::string out;
     QSize size;       // empty: the default
-    std::string spec; // the report's spec file; empty for none
+    std::string norm; // the report's norm file; empty for none
 };
 
 int UsageError(const std::string& problem) {
@@ -111,12 +111,12 @@ std::optional<Request> ParseRequest(const std::vector<std::string>& arguments, M
                                std::to_string(LargestSide));
                 return std::nullopt;
             }
-        } else if (mode == Mode::Report && arguments[i] == "--spec") {
-            if (i + 1 == arguments.size() || !request.spec.empty()) {
-                status = UsageError("--spec needs one spec file");
+        } else if (mode == Mode::Report && arguments[i] == "--norm") {
+            if (i + 1 == arguments.size() || !request.norm.empty()) {
+                status = UsageError("--norm needs one norm file");
                 return std::nullopt;
             }
-            request.spec = arguments[++i];
+            request.norm = arguments[++i];
         } else {
             files.push_back(arguments[i]);
         }
@@ -164,26 +164,26 @@ int ExportCsv(const Request& request) {
     return Succeeded([&] { SaveCsvFile(chart, request.out); }) ? 0 : ExitFailed;
 }
 
-// The spec that --spec names, read before anything is written.
-std::optional<ProcessSpec> RequestedSpec(const Request& request) {
-    if (request.spec.empty())
+// The norm that --norm names, read before anything is written.
+std::optional<ProcessNorm> RequestedNorm(const Request& request) {
+    if (request.norm.empty())
         return std::nullopt;
-    return ReadSpecFile(request.spec);
+    return ReadNormFile(request.norm);
 }
 
-// The file's analysis with the thresholds of the settings file (or the spec's), as the window
+// The file's analysis with the thresholds of the settings file (or the norm's), as the window
 // shows it.
-CurveAnalysis FileAnalysis(const ChartData& chart, const std::optional<ProcessSpec>& spec) {
+CurveAnalysis FileAnalysis(const ChartData& chart, const std::optional<ProcessNorm>& norm) {
     const IniFile settings(AppFiles::ForThisExecutable().SettingsFile);
     const AnalysisThresholds thresholds = ReadAnalysisThresholds(settings);
-    return AnalyzeChart(chart, spec ? ApplySpecThresholds(thresholds, *spec) : thresholds);
+    return AnalyzeChart(chart, norm ? ApplyNormThresholds(thresholds, *norm) : thresholds);
 }
 
 // The picture or the report of the chart, with the analysis' marks drawn as the window draws them,
-// and in the report with a spec its verdict.
+// and in the report with a norm its verdict.
 void SaveRendered(ChartView& chart, const Request& request) {
-    const std::optional<ProcessSpec> spec = RequestedSpec(request);
-    const CurveAnalysis analysis = FileAnalysis(chart.Data(), spec);
+    const std::optional<ProcessNorm> norm = RequestedNorm(request);
+    const CurveAnalysis analysis = FileAnalysis(chart.Data(), norm);
     ChartAnalysisMarks marks(chart);
     marks.Show(analysis);
     chart.replot();
@@ -193,8 +193,8 @@ void SaveRendered(ChartView& chart, const Request& request) {
         SaveChartSvg(chart, request.out, request.size);
     } else {
         RunReport report = RunReportOf(request.in, std::nullopt, analysis, nullptr, -1);
-        if (spec)
-            AddSpecTable(report, *spec, JudgeProcess(analysis, *spec));
+        if (norm)
+            AddNormTable(report, *norm, JudgeProcess(analysis, *norm));
         SaveRunReportPdf(chart, report, request.out);
     }
 }

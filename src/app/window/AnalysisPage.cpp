@@ -106,10 +106,10 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     lblVerdict = MakeLabel(this, QString());
     lblVerdict->setObjectName(QStringLiteral("lblVerdict"));
     lblVerdict->setVisible(false);
-    cmbSpec = new QComboBox(this);
-    cmbSpec->setObjectName(QStringLiteral("cmbSpec"));
-    btnNewSpec = MakeButton(this, "btnNewSpec", QStringLiteral("New from…"), "open");
-    btnEditSpec = MakeButton(this, "btnEditSpec", QStringLiteral("Limits…"), "detailview");
+    cmbNorm = new QComboBox(this);
+    cmbNorm->setObjectName(QStringLiteral("cmbNorm"));
+    btnNewNorm = MakeButton(this, "btnNewNorm", QStringLiteral("New from…"), "open");
+    btnEditNorm = MakeButton(this, "btnEditNorm", QStringLiteral("Limits…"), "detailview");
     chkPeakWindow = MakeSwitch(this, "chkPeakWindow", QStringLiteral("Peak window"), false);
 
     // The thresholds along the top, the switches and the reference's buttons below, then the texts.
@@ -132,9 +132,9 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     controls->addWidget(btnReference, 2, 0, 1, 2);
     controls->addWidget(btnClearReference, 2, 2, 1, 2);
     controls->addWidget(lblReference, 2, 4, 1, 4);
-    controls->addWidget(cmbSpec, 3, 0, 1, 2);
-    controls->addWidget(btnNewSpec, 3, 2, 1, 2);
-    controls->addWidget(btnEditSpec, 3, 4, 1, 2);
+    controls->addWidget(cmbNorm, 3, 0, 1, 2);
+    controls->addWidget(btnNewNorm, 3, 2, 1, 2);
+    controls->addWidget(btnEditNorm, 3, 4, 1, 2);
     controls->addWidget(lblPeakDifference, 4, 0, 1, 4);
     controls->addWidget(lblVerdict, 4, 4, 1, 4);
     controls->setRowStretch(5, 1);
@@ -152,8 +152,8 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     connect(NumSoakHigh, &SpinEdit::Changed, this,
             [this] { NumSoakLow->SetLimits(0, NumSoakHigh->Value()); });
     SetThresholds({});
-    ShowSpecFiles({}, {});
-    ShowSpec(nullptr);
+    ShowNormFiles({}, {});
+    ShowNorm(nullptr);
     ShowAnalysis(AnalyzeChart(ChartData(), Thresholds()), nullptr);
 }
 
@@ -192,46 +192,46 @@ QColor AnalysisPage::CheckColor(CheckState state) {
     return QColor(255, 236, 179);
 }
 
-void AnalysisPage::ShowSpecFiles(const std::vector<std::string>& files, const std::string& chosen) {
-    const QSignalBlocker quiet(cmbSpec);
-    cmbSpec->clear();
-    cmbSpec->addItem(QStringLiteral("(no spec)"));
+void AnalysisPage::ShowNormFiles(const std::vector<std::string>& files, const std::string& chosen) {
+    const QSignalBlocker quiet(cmbNorm);
+    cmbNorm->clear();
+    cmbNorm->addItem(QStringLiteral("(no norm)"));
     for (const std::string& file : files)
-        cmbSpec->addItem(QString::fromStdString(file));
-    const int index = chosen.empty() ? 0 : cmbSpec->findText(QString::fromStdString(chosen));
-    cmbSpec->setCurrentIndex(std::max(index, 0));
+        cmbNorm->addItem(QString::fromStdString(file));
+    const int index = chosen.empty() ? 0 : cmbNorm->findText(QString::fromStdString(chosen));
+    cmbNorm->setCurrentIndex(std::max(index, 0));
 }
 
-std::string AnalysisPage::ChosenSpecFile() const {
-    return cmbSpec->currentIndex() <= 0 ? std::string() : cmbSpec->currentText().toStdString();
+std::string AnalysisPage::ChosenNormFile() const {
+    return cmbNorm->currentIndex() <= 0 ? std::string() : cmbNorm->currentText().toStdString();
 }
 
-void AnalysisPage::ShowSpec(const ProcessSpec* spec) {
-    btnEditSpec->setEnabled(spec != nullptr);
-    chkPeakWindow->setEnabled(spec != nullptr);
+void AnalysisPage::ShowNorm(const ProcessNorm* norm) {
+    btnEditNorm->setEnabled(norm != nullptr);
+    chkPeakWindow->setEnabled(norm != nullptr);
     const std::pair<SpinEdit*, std::optional<double>> editors[] = {
-        {NumLiquidus, spec ? spec->Liquidus : std::nullopt},
-        {NumSoakLow, spec ? spec->SoakLow : std::nullopt},
-        {NumSoakHigh, spec ? spec->SoakHigh : std::nullopt},
-        {NumSlopeWindow, spec ? spec->SlopeWindow : std::nullopt},
+        {NumLiquidus, norm ? norm->Liquidus : std::nullopt},
+        {NumSoakLow, norm ? norm->SoakLow : std::nullopt},
+        {NumSoakHigh, norm ? norm->SoakHigh : std::nullopt},
+        {NumSlopeWindow, norm ? norm->SlopeWindow : std::nullopt},
     };
-    for (const auto& [editor, fromSpec] : editors) {
-        editor->setEnabled(!fromSpec);
-        editor->setToolTip(fromSpec ? QStringLiteral("Set by the spec: %1").arg(*fromSpec) : QString());
+    for (const auto& [editor, fromNorm] : editors) {
+        editor->setEnabled(!fromNorm);
+        editor->setToolTip(fromNorm ? QStringLiteral("Set by the norm: %1").arg(*fromNorm) : QString());
     }
 }
 
 void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,
                                 const QString& referenceName, const ProcessJudgement* judgement,
-                                const ProcessSpec* spec) {
+                                const ProcessNorm* norm) {
     std::vector<AnalysisRow> rows = AnalysisTableRows(current);
     QStringList columns;
     for (const auto& line : current.Lines)
         columns << QString::fromStdString(line.Name);
     const int lineColumns = columns.size();
-    if (judgement != nullptr && spec != nullptr) {
+    if (judgement != nullptr && norm != nullptr) {
         for (AnalysisRow& row : rows)
-            row.Cells.push_back(row.Figure ? LimitsText(spec->LimitsOf(*row.Figure)) : std::string());
+            row.Cells.push_back(row.Figure ? LimitsText(norm->LimitsOf(*row.Figure)) : std::string());
         columns << QStringLiteral("Limits");
     }
     if (reference != nullptr) {

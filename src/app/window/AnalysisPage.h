@@ -16,7 +16,7 @@ class SpinEdit;
 // The "Analysis" page: a table of the figures of each line (and of the reference run's
 // lines beside them), the difference of the peaks, the four thresholds as editors, the
 // switches of the chart's analysis marks and of the profile overlay, the reference run's
-// buttons, and the spec: its controls, a limits column beside the figures, each limited figure
+// buttons, and the norm: its controls, a limits column beside the figures, each limited figure
 // coloured by its check and the verdict as a banner. It only shows and holds values; the window
 // wires it to the chart.
 class AnalysisPage : public QWidget {
@@ -37,13 +37,13 @@ public:
     QPushButton* btnReference = nullptr;
     QPushButton* btnClearReference = nullptr;
     QLabel* lblReference = nullptr;
-    // The spec: the chooser of the spec folder's files, "New from…" a preset, the limits editor
+    // The norm: the chooser of the norm folder's files, "New from…" a preset, the limits editor
     // and the switch of the peak window's band on the chart.
-    QComboBox* cmbSpec = nullptr;
-    QPushButton* btnNewSpec = nullptr;
-    QPushButton* btnEditSpec = nullptr;
+    QComboBox* cmbNorm = nullptr;
+    QPushButton* btnNewNorm = nullptr;
+    QPushButton* btnEditNorm = nullptr;
     QCheckBox* chkPeakWindow = nullptr;
-    // Green for pass, red for fail, amber for incomplete; hidden without a spec.
+    // Green for pass, red for fail, amber for incomplete; hidden without a norm.
     QLabel* lblVerdict = nullptr;
 
     // The colours of the verdict's banner and of the checked figures' cells.
@@ -53,18 +53,18 @@ public:
     AnalysisThresholds Thresholds() const;
     void SetThresholds(const AnalysisThresholds& thresholds);
 
-    // The chooser's entries: "(no spec)" and the files; chosen is selected (none when empty or not
+    // The chooser's entries: "(no norm)" and the files; chosen is selected (none when empty or not
     // among them). Sends no change.
-    void ShowSpecFiles(const std::vector<std::string>& files, const std::string& chosen);
-    // The chosen file's name; empty for "(no spec)".
-    std::string ChosenSpecFile() const;
-    // The threshold editors whose value the spec sets are closed; without a spec, so are its editor
+    void ShowNormFiles(const std::vector<std::string>& files, const std::string& chosen);
+    // The chosen file's name; empty for "(no norm)".
+    std::string ChosenNormFile() const;
+    // The threshold editors whose value the norm sets are closed; without a norm, so are its editor
     // and switch.
-    void ShowSpec(const ProcessSpec* spec);
+    void ShowNorm(const ProcessNorm* norm);
 
     // Shows the figures of the current lines, and of the reference's when there is one; with a
     // judgement, the limits column, the checks' colours and the banner.
     void ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,
                       const QString& referenceName = QString(), const ProcessJudgement* judgement = nullptr,
-                      const ProcessSpec* spec = nullptr);
+                      const ProcessNorm* norm = nullptr);
 };

@@ -28,7 +28,7 @@ AnalysisView::~AnalysisView() = default;
 
 void AnalysisView::ApplyThresholds() {
     const AnalysisThresholds thresholds =
-        spec ? ApplySpecThresholds(page.Thresholds(), *spec) : page.Thresholds();
+        norm ? ApplyNormThresholds(page.Thresholds(), *norm) : page.Thresholds();
     if (thresholds == analyzer.Thresholds())
         return;
     analyzer.SetThresholds(thresholds);
@@ -38,10 +38,10 @@ void AnalysisView::ApplyThresholds() {
     chart.replot();
 }
 
-void AnalysisView::SetSpec(const std::optional<ProcessSpec>& newSpec) {
-    spec = newSpec;
-    page.ShowSpec(spec ? &*spec : nullptr);
-    peakWindow->SetLimits(spec ? spec->LimitsOf(LimitedFigure::Peak) : FigureLimits{});
+void AnalysisView::SetNorm(const std::optional<ProcessNorm>& newNorm) {
+    norm = newNorm;
+    page.ShowNorm(norm ? &*norm : nullptr);
+    peakWindow->SetLimits(norm ? norm->LimitsOf(LimitedFigure::Peak) : FigureLimits{});
     ApplyThresholds();
     Refresh();
     chart.replot();
@@ -56,10 +56,10 @@ void AnalysisView::Refresh() {
     analyzer.Update(chart.Data());
     const CurveAnalysis current = analyzer.Result();
     marks->Show(current);
-    judgement = spec ? std::optional<ProcessJudgement>(JudgeProcess(current, *spec)) : std::nullopt;
+    judgement = norm ? std::optional<ProcessJudgement>(JudgeProcess(current, *norm)) : std::nullopt;
     page.ShowAnalysis(current, referenceAnalysis ? &*referenceAnalysis : nullptr,
                       QString::fromStdString(reference->FileName()), judgement ? &*judgement : nullptr,
-                      spec ? &*spec : nullptr);
+                      norm ? &*norm : nullptr);
     // The profile starts at the first Line1 temperature, which a new recording changes.
     if (overlay->IsVisible())
         RefreshProfile();

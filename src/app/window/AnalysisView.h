@@ -18,7 +18,7 @@ class ReferenceRun;
 // The reflow analysis as the window shows it: the figures of the chart's curves, followed tick by
 // tick, and of a reference run on the Analysis page; the peak and liquidus marks, the profile
 // overlay and the reference run's curves on the chart. The page's switches and editors say what
-// is shown and with which thresholds. With a spec, its thresholds replace the page's that it sets,
+// is shown and with which thresholds. With a norm, its thresholds replace the page's that it sets,
 // and the verdict against its limits follows the figures, with the peak window on the chart.
 class AnalysisView {
 public:
@@ -27,12 +27,12 @@ public:
     AnalysisView(const AnalysisView&) = delete;
     AnalysisView& operator=(const AnalysisView&) = delete;
 
-    // The page's thresholds (or the spec's), applied to the curves and the reference.
+    // The page's thresholds (or the norm's), applied to the curves and the reference.
     void ApplyThresholds();
-    // Judges the curves against the spec from now on; none stops judging.
-    void SetSpec(const std::optional<ProcessSpec>& newSpec);
-    const std::optional<ProcessSpec>& Spec() const { return spec; }
-    // The verdict on the curves as shown; none without a spec.
+    // Judges the curves against the norm from now on; none stops judging.
+    void SetNorm(const std::optional<ProcessNorm>& newNorm);
+    const std::optional<ProcessNorm>& Norm() const { return norm; }
+    // The verdict on the curves as shown; none without a norm.
     const std::optional<ProcessJudgement>& Judgement() const { return judgement; }
     void ApplyPeakWindowSwitch();
     // Takes in the chart's new points and shows the figures and the marks.
@@ -57,7 +57,7 @@ private:
     const GridModel& grid;
     ChartAnalyzer analyzer;
     std::optional<CurveAnalysis> referenceAnalysis;
-    std::optional<ProcessSpec> spec;
+    std::optional<ProcessNorm> norm;
     std::optional<ProcessJudgement> judgement;
     std::unique_ptr<ChartAnalysisMarks> marks;
     std::unique_ptr<ProfileOverlay> overlay;

@@ -9,11 +9,11 @@
 #include "app/window/CurveFileDialogs.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/KeyboardReturn.h"
+#include "app/window/NormChoice.h"
 #include "app/window/OptionsPage.h"
 #include "app/window/ProfilePage.h"
 #include "app/window/ProfileTransferRun.h"
 #include "app/window/SidePanel.h"
-#include "app/window/SpecChoice.h"
 #include "app/window/SpinEdit.h"
 #include "app/window/StatusLine.h"
 

@@ -28,7 +28,7 @@ class OptionsPage;
 class ProfilePage;
 class ProfileTransferRun;
 class SidePanel;
-class SpecChoice;
+class NormChoice;
 class StatusLine;
 class QAbstractButton;
 class QCheckBox;
@@ -135,12 +135,12 @@ public:
 
     // --- reflow analysis, profile overlay and reference run (Form1Analysis.cpp) ----------
     void btnReferenceClick();
-    // Asks which preset to copy into the spec folder, and chooses the copy.
-    void btnNewSpecClick();
-    // Opens the limits of the spec judged against for editing; a save replaces its file.
-    void btnEditSpecClick();
+    // Asks which preset to copy into the norm folder, and chooses the copy.
+    void btnNewNormClick();
+    // Opens the limits of the norm judged against for editing; a save replaces its file.
+    void btnEditNormClick();
     AnalysisView& Analysis() { return *analysis; }
-    SpecChoice& Specs() { return *specChoice; }
+    NormChoice& Norms() { return *normChoice; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -203,8 +203,8 @@ private:
     // The archive failures shown in a box so far, so that each is shown once.
     int archiveFailuresShown = 0;
     std::unique_ptr<AnalysisView> analysis;
-    std::unique_ptr<SpecChoice> specChoice;
-    // The verdict on the last run that ended, for the status line; empty without a spec or while recording.
+    std::unique_ptr<NormChoice> normChoice;
+    // The verdict on the last run that ended, for the status line; empty without a norm or while recording.
     std::string runVerdict;
     std::unique_ptr<ProfileTransferRun> transfer;
     std::vector<bool> buttonsBeforeOperation;

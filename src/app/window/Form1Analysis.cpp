@@ -1,6 +1,6 @@
 #include "app/window/Form1.h"
 
-#include "analysis/SpecPresets.h"
+#include "analysis/NormPresets.h"
 #include "app/chart/ChartView.h"
 #include "app/grid/GridTableModel.h"
 #include "app/grid/GridView.h"
@@ -8,9 +8,9 @@
 #include "app/window/AnalysisView.h"
 #include "app/window/CurveFileDialogs.h"
 #include "app/window/ErrorBox.h"
+#include "app/window/NormChoice.h"
+#include "app/window/NormLimitsDialog.h"
 #include "app/window/ProfilePage.h"
-#include "app/window/SpecChoice.h"
-#include "app/window/SpecLimitsDialog.h"
 #include "app/window/SpinEdit.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@ void TForm1::CreateAnalysisPage() {
     ts3 = new AnalysisPage;
     pgcSetting->addTab(ts3, iml1[1], QStringLiteral("Analysis"));
     analysis = std::make_unique<AnalysisView>(*iPlot1, *ts3, ts2->Grid->Model());
-    specChoice = std::make_unique<SpecChoice>(*ts3, *analysis, ts2->Grid->Model(), Files.SettingsFile);
+    normChoice = std::make_unique<NormChoice>(*ts3, *analysis, ts2->Grid->Model(), Files.SettingsFile);
 }
 
 void TForm1::ConnectAnalysisHandlers() {
@@ -42,15 +42,15 @@ void TForm1::ConnectAnalysisHandlers() {
     connect(ts3->btnClearReference, &QPushButton::clicked, this, guarded(&AnalysisView::ClearReference));
     connect(ts3->chkPeakWindow, &QCheckBox::toggled, this, guarded(&AnalysisView::ApplyPeakWindowSwitch));
 
-    const auto guardedSpecs = [this](auto handler) {
-        return [this, handler] { RunGuarded([this, handler] { (specChoice.get()->*handler)(); }); };
+    const auto guardedNorms = [this](auto handler) {
+        return [this, handler] { RunGuarded([this, handler] { (normChoice.get()->*handler)(); }); };
     };
-    connect(ts3->cmbSpec, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            guardedSpecs(&SpecChoice::ApplyChoice));
-    connect(ts3->btnNewSpec, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { btnNewSpecClick(); }); });
-    connect(ts3->btnEditSpec, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { btnEditSpecClick(); }); });
+    connect(ts3->cmbNorm, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            guardedNorms(&NormChoice::ApplyChoice));
+    connect(ts3->btnNewNorm, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { btnNewNormClick(); }); });
+    connect(ts3->btnEditNorm, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { btnEditNormClick(); }); });
 
     // The overlay follows edits of the grid and moves of its current row.
     auto* gridItems = qobject_cast<GridTableModel*>(ts2->Grid->model());
@@ -60,9 +60,9 @@ void TForm1::ConnectAnalysisHandlers() {
     connect(gridItems, &QAbstractItemModel::rowsInserted, this, redrawProfile);
     connect(gridItems, &QAbstractItemModel::rowsRemoved, this, redrawProfile);
     connect(gridItems, &GridTableModel::CurrentCellChanged, this, redrawProfile);
-    // Each profile row judges against its own spec.
-    connect(gridItems, &GridTableModel::CurrentCellChanged, this, guardedSpecs(&SpecChoice::FollowRow));
-    connect(gridItems, &QAbstractItemModel::modelReset, this, guardedSpecs(&SpecChoice::FollowRow));
+    // Each profile row judges against its own norm.
+    connect(gridItems, &GridTableModel::CurrentCellChanged, this, guardedNorms(&NormChoice::FollowRow));
+    connect(gridItems, &QAbstractItemModel::modelReset, this, guardedNorms(&NormChoice::FollowRow));
 }
 
 void TForm1::btnReferenceClick() {
@@ -70,24 +70,24 @@ void TForm1::btnReferenceClick() {
         analysis->LoadReference(*path);
 }
 
-void TForm1::btnNewSpecClick() {
+void TForm1::btnNewNormClick() {
     QStringList presets;
-    for (const SpecPreset& preset : SpecPresets())
+    for (const NormPreset& preset : NormPresets())
         presets << QString::fromStdString(preset.FileName);
     bool chosen = false;
     const QString preset = QInputDialog::getItem(
-        this, QStringLiteral("New spec"), QStringLiteral("Copy of the preset:"), presets, 0, false, &chosen);
+        this, QStringLiteral("New norm"), QStringLiteral("Copy of the preset:"), presets, 0, false, &chosen);
     if (chosen)
-        specChoice->NewFromPreset(preset.toStdString());
+        normChoice->NewFromPreset(preset.toStdString());
 }
 
-void TForm1::btnEditSpecClick() {
-    if (!analysis->Spec())
+void TForm1::btnEditNormClick() {
+    if (!analysis->Norm())
         return;
-    SpecLimitsDialog dialog(*analysis->Spec(), this);
+    NormLimitsDialog dialog(*analysis->Norm(), this);
     // A save that fails shows why and leaves the editor open.
-    connect(dialog.btnSaveSpec, &QPushButton::clicked, &dialog, [this, &dialog] {
-        if (RunGuarded([this, &dialog] { specChoice->SaveLimits(dialog.EditedSpec()); }))
+    connect(dialog.btnSaveNorm, &QPushButton::clicked, &dialog, [this, &dialog] {
+        if (RunGuarded([this, &dialog] { normChoice->SaveLimits(dialog.EditedNorm()); }))
             dialog.accept();
     });
     dialog.exec();

@@ -17,7 +17,7 @@
 #include "curves/CurveFile.h"
 #include "curves/CurveFileOpen.h"
 #include "profile/GridModel.h"
-#include "report/SpecReportTable.h"
+#include "report/NormReportTable.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -81,7 +81,7 @@ RunReport TForm1::CurrentRunReport() const {
     const GridModel& grid = ts2->Grid->Model();
     RunReport report = RunReportOf(curveFileShown, recordingStart, analysis->Current(), &grid, grid.Row());
     if (analysis->Judgement())
-        AddSpecTable(report, *analysis->Spec(), *analysis->Judgement());
+        AddNormTable(report, *analysis->Norm(), *analysis->Judgement());
     return report;
 }
 

@@ -4,9 +4,9 @@
 #include "app/window/CoalescingSaver.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/Form1.h"
+#include "app/window/NormChoice.h"
 #include "app/window/OptionsPage.h"
 #include "app/window/ProfilePage.h"
-#include "app/window/SpecChoice.h"
 #include "app/window/SpinEdit.h"
 
 #include "base/Exception.h"
@@ -108,7 +108,7 @@ void TForm1::LoadSettings() {
     if (!stored.Unreadable.empty())
         ShowErrorBox(QString::fromStdString(UnreadableThresholdsText(Files.SettingsFile, stored.Unreadable)));
     tableFile->Load(ts2->Grid->Model());
-    specChoice->FollowRow();
+    normChoice->FollowRow();
 }
 
 void TForm1::SaveSettings() {

@@ -37,19 +37,19 @@ TEST(AnalyzeModeTest, CheckExitsWithTheVerdict) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const struct {
-        const char* Spec;
+        const char* Norm;
         int Status;
-    } cases[] = {{"[Spec]\nPeakMin=200\n", 4}, {"[Spec]\nPeakMax=250\n", 3}};
+    } cases[] = {{"[Norm]\nPeakMin=200\n", 4}, {"[Norm]\nPeakMax=250\n", 3}};
     for (const auto& c : cases) {
-        QFile spec(folder.filePath(QStringLiteral("spec.ini")));
-        ASSERT_TRUE(spec.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        spec.write(c.Spec);
-        spec.close();
+        QFile norm(folder.filePath(QStringLiteral("norm.ini")));
+        ASSERT_TRUE(norm.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        norm.write(c.Norm);
+        norm.close();
         const Finished run =
             RunWithoutDisplay({QStringLiteral("--analyze"), Fixture, QStringLiteral("--json"),
-                               QStringLiteral("--spec"), spec.fileName(), QStringLiteral("--check")});
-        EXPECT_EQ(run.Status, c.Status) << c.Spec << run.Err.toStdString();
-        EXPECT_TRUE(run.Out.startsWith(QStringLiteral(R"({"spec":"spec","verdict":)")))
+                               QStringLiteral("--norm"), norm.fileName(), QStringLiteral("--check")});
+        EXPECT_EQ(run.Status, c.Status) << c.Norm << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.startsWith(QStringLiteral(R"({"norm":"norm","verdict":)")))
             << run.Out.toStdString();
     }
 }

@@ -97,25 +97,25 @@ TEST_F(ExportCommandTest, TheReportNamesTheFileAndItsRunTime) {
 
 // Against the fixture with liquidus 220: Line1's soak and rise fail, Line2's peak sits on the bound
 // (100 %) and its null point leaves it gapped.
-TEST_F(ExportCommandTest, TheReportWithASpecCarriesItsNameLimitsAndVerdict) {
+TEST_F(ExportCommandTest, TheReportWithANormCarriesItsNameLimitsAndVerdict) {
     folder.Write("lab.ini",
-                 "[Spec]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax=280\nSoakMin=5\nRiseMax=10\n");
+                 "[Norm]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax=280\nSoakMin=5\nRiseMax=10\n");
     Outcome run =
-        RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("run.pdf"), "--spec", Out("lab.ini")});
+        RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("run.pdf"), "--norm", Out("lab.ini")});
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QString text = PdfText(Out("run.pdf"));
     for (const char* expected :
-         {"Analysis: Liquidus 220", "Spec Lab: FAIL — window index 100 %", "240 to 280", "at least 5",
+         {"Analysis: Liquidus 220", "Norm Lab: FAIL — window index 100 %", "240 to 280", "at least 5",
           "at most 10", "fail, window index 0 %", "incomplete, window index 100 %, gapped"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 
     run = RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("plain.pdf")});
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_FALSE(PdfText(Out("plain.pdf")).contains("window index")) << "no spec, no verdict";
+    EXPECT_FALSE(PdfText(Out("plain.pdf")).contains("window index")) << "no norm, no verdict";
 
-    folder.Write("bad.ini", "[Spec]\nPeakMax=hot\n");
+    folder.Write("bad.ini", "[Norm]\nPeakMax=hot\n");
     run =
-        RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("bad.pdf"), "--spec", Out("bad.ini")});
+        RunThermograph({"--report", Fixture("ReflowTwoLines.Ps"), Out("bad.pdf"), "--norm", Out("bad.ini")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.standardError, Out("bad.ini") + ", line 2: PeakMax 'hot' is not a number\n");
     EXPECT_FALSE(folder.Exists("bad.pdf"));
@@ -234,8 +234,8 @@ TEST_P(ExportCommandUsage, ArgumentsThatDoNotFitExitWithStatusTwoAndWriteNothing
 INSTANTIATE_TEST_SUITE_P(Arguments, ExportCommandUsage,
                          testing::Values(UsageCase{{"--export-csv", "IN"}},
                                          UsageCase{{"--report", "IN", "OUT", "extra"}},
-                                         UsageCase{{"--report", "IN", "OUT", "--spec"}},
-                                         UsageCase{{"--export-png", "IN", "OUT", "--spec", "IN"}},
+                                         UsageCase{{"--report", "IN", "OUT", "--norm"}},
+                                         UsageCase{{"--export-png", "IN", "OUT", "--norm", "IN"}},
                                          UsageCase{{"--export-png", "IN", "OUT", "--size"}},
                                          UsageCase{{"--export-png", "IN", "OUT", "--size", "1600"}},
                                          UsageCase{{"--export-png", "IN", "OUT", "--size", "0x900"}},

@@ -28,7 +28,7 @@ TEST(RunStatusTest, TheStateSaysWhatTheRecordingLoopDoes) {
         {RunPhase::Recording, 3725, 45, "Recording 1:02:05"},
         {RunPhase::Tail, 200, 12, "Meter finished \u2014 recording the last 12 s"},
         {RunPhase::Tail, 200, 1, "Meter finished \u2014 recording the last 1 s"},
-        // After a run judged against a spec, its verdict.
+        // After a run judged against a norm, its verdict.
         {RunPhase::Idle, 83, 0, "PASS \u2014 window index 62 %", "PASS \u2014 window index 62 %"},
         {RunPhase::Tail, 200, 1, "Meter finished \u2014 recording the last 1 s",
          "FAIL \u2014 no window index"},

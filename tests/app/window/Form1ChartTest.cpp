@@ -552,14 +552,14 @@ TEST_F(Form1ChartTest, TheReportNamesTheCurveFileShownAndTheProfileRow) {
     EXPECT_TRUE(PdfText(QString::fromStdString(folder.File("report.pdf"))).contains("File (not saved)"));
 }
 
-// The spec chosen on the Analysis page goes into the report beside the analysis: its name, limits and
+// The norm chosen on the Analysis page goes into the report beside the analysis: its name, limits and
 // verdict.
-TEST_F(Form1ChartTest, TheReportCarriesTheSpecAndItsVerdict) {
-    QDir(QString::fromStdString(folder.Path())).mkpath(QStringLiteral("specs"));
-    folder.Write("specs/warm.ini", "[Spec]\nName=Warm\nPeakMin=20\nPeakMax=30\n");
+TEST_F(Form1ChartTest, TheReportCarriesTheNormAndItsVerdict) {
+    QDir(QString::fromStdString(folder.Path())).mkpath(QStringLiteral("norms"));
+    folder.Write("norms/warm.ini", "[Norm]\nName=Warm\nPeakMin=20\nPeakMax=30\n");
     auto form = Start();
     Record(*form);
-    QComboBox& chooser = *Find<QComboBox>(*form, "cmbSpec");
+    QComboBox& chooser = *Find<QComboBox>(*form, "cmbNorm");
     chooser.setCurrentIndex(chooser.findText(QStringLiteral("warm.ini")));
     QString suffix;
     {
@@ -569,7 +569,7 @@ TEST_F(Form1ChartTest, TheReportCarriesTheSpecAndItsVerdict) {
     }
     // Line1 peaks at 27 (40 % from the middle of 20..30), Line2 at 32: a fail at 140 %.
     const QString text = PdfText(QString::fromStdString(folder.File("report.pdf")));
-    for (const char* expected : {"Spec Warm: FAIL — window index 140 %", "20 to 30",
+    for (const char* expected : {"Norm Warm: FAIL — window index 140 %", "20 to 30",
                                  "pass, window index 40 %", "fail, window index 140 %"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }

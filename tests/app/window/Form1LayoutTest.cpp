@@ -420,7 +420,7 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     }
     for (const QIcon& icon : form->iml1)
         EXPECT_FALSE(icon.pixmap(16).isNull());
-    // The design's twelve, "Print report", the spec's "New from…" and "Limits…", and "Port…".
+    // The design's twelve, "Print report", the norm's "New from…" and "Limits…", and "Port…".
     EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 16);
 }
 

@@ -1,9 +1,9 @@
-#include "analysis/SpecPresets.h"
+#include "analysis/NormPresets.h"
 
 namespace {
 
 const char Sac305[] = R"(; Lead-free SAC305 (Sn96.5 Ag3.0 Cu0.5), ramp-soak-spike profile.
-[Spec]
+[Norm]
 Name=SAC305 standard
 ; SAC305 paste makers' datasheets: melting range 217-220 C; 217 C is also TL in J-STD-020's Pb-free profile.
 Liquidus=217
@@ -36,7 +36,7 @@ PeakDifferenceMax=10
 )";
 
 const char Sn63Pb37[] = R"(; Tin-lead eutectic Sn63 Pb37.
-[Spec]
+[Norm]
 Name=Sn63Pb37 standard
 ; Sn63Pb37 paste makers' datasheets: eutectic at 183 C, TL in J-STD-020's SnPb profile.
 Liquidus=183
@@ -69,7 +69,7 @@ PeakDifferenceMax=10
 )";
 
 const char SnBi58[] = R"(; Low-temperature Sn42 Bi58.
-[Spec]
+[Norm]
 Name=SnBi58 low temperature
 ; SnBi58 paste makers' datasheets: eutectic at 138 C.
 Liquidus=138
@@ -103,8 +103,8 @@ PeakDifferenceMax=10
 
 } // namespace
 
-const std::vector<SpecPreset>& SpecPresets() {
-    static const std::vector<SpecPreset> presets = {
+const std::vector<NormPreset>& NormPresets() {
+    static const std::vector<NormPreset> presets = {
         {"SAC305.ini", Sac305},
         {"Sn63Pb37.ini", Sn63Pb37},
         {"SnBi58.ini", SnBi58},

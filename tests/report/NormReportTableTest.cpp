@@ -1,7 +1,7 @@
-#include "report/SpecReportTable.h"
+#include "report/NormReportTable.h"
 
+#include "analysis/NormFile.h"
 #include "analysis/ProcessWindow.h"
-#include "analysis/SpecFile.h"
 #include "curves/CurveFile.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +15,15 @@ using Rows = std::vector<std::vector<std::string>>;
 
 // Against the fixture with liquidus 220: Line1's soak (3.125 s) and rise (16) fail, Line2's peak
 // sits on the bound (100 %) and its null point makes it gapped; the peaks differ by 20, above 15.
-TEST(SpecReportTableTest, NamesTheSpecItsLimitsTheChecksAndTheVerdicts) {
+TEST(NormReportTableTest, NamesTheNormItsLimitsTheChecksAndTheVerdicts) {
     ChartData chart;
     LoadCurveFile(chart, std::string(TEST_DATA_DIR) + "/ReflowTwoLines.Ps");
-    const ProcessSpec spec = ParseSpecText("[Spec]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax="
+    const ProcessNorm norm = ParseNormText("[Norm]\nName=Lab\nLiquidus=220\nPeakMin=240\nPeakMax="
                                            "280\nSoakMin=5\nRiseMax=10\nPeakDifferenceMax=15\n",
                                            "lab.ini");
-    const ProcessJudgement judgement = JudgeProcess(AnalyzeChart(chart, ApplySpecThresholds({}, spec)), spec);
-    const ReportTable table = SpecReportTable(spec, judgement);
-    EXPECT_EQ(table.Caption, "Spec Lab: FAIL — window index 100 %");
+    const ProcessJudgement judgement = JudgeProcess(AnalyzeChart(chart, ApplyNormThresholds({}, norm)), norm);
+    const ReportTable table = NormReportTable(norm, judgement);
+    EXPECT_EQ(table.Caption, "Norm Lab: FAIL — window index 100 %");
     EXPECT_EQ(table.Rows,
               (Rows{
                   {"", "Limits", "Line1", "Line2"},
@@ -37,7 +37,7 @@ TEST(SpecReportTableTest, NamesTheSpecItsLimitsTheChecksAndTheVerdicts) {
     // Beside the analysis: right after the report's first table.
     RunReport report;
     report.Tables = {{"Analysis", {}, ""}, {"Profile", {}, ""}};
-    AddSpecTable(report, spec, judgement);
+    AddNormTable(report, norm, judgement);
     ASSERT_EQ(report.Tables.size(), 3u);
     EXPECT_EQ(report.Tables[1].Caption, table.Caption);
     EXPECT_EQ(report.Tables[2].Caption, "Profile");

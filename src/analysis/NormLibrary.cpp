@@ -1,4 +1,4 @@
-#include "analysis/SpecLibrary.h"
+#include "analysis/NormLibrary.h"
 
 #include "base/IniFile.h"
 #include "base/TextFile.h"
@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char ProfileSpecsSection[] = "ProfileSpecs";
+const char ProfileNormsSection[] = "ProfileNorms";
 
 bool CanBeKey(const std::string& name) {
     return !name.empty() && name.find_first_of("=\r\n") == std::string::npos && name.front() != '[' &&
@@ -20,11 +20,11 @@ bool CanBeKey(const std::string& name) {
 
 } // namespace
 
-std::string SpecFolderOf(const std::string& settingsFile) {
-    return (Utf8Path(settingsFile).parent_path() / "specs").u8string();
+std::string NormFolderOf(const std::string& settingsFile) {
+    return (Utf8Path(settingsFile).parent_path() / "norms").u8string();
 }
 
-std::vector<std::string> SpecFileNames(const std::string& folder) {
+std::vector<std::string> NormFileNames(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator entry(Utf8Path(folder), error), end; !error && entry != end;
@@ -37,7 +37,7 @@ std::vector<std::string> SpecFileNames(const std::string& folder) {
     return names;
 }
 
-std::string CopyPreset(const SpecPreset& preset, const std::string& folder) {
+std::string CopyPreset(const NormPreset& preset, const std::string& folder) {
     fs::create_directories(Utf8Path(folder));
     const fs::path original = Utf8Path(preset.FileName);
     std::string name = preset.FileName;
@@ -47,15 +47,15 @@ std::string CopyPreset(const SpecPreset& preset, const std::string& folder) {
     return name;
 }
 
-std::string ProfileSpecFile(const IniFile& settings, const std::string& profileName) {
+std::string ProfileNormFile(const IniFile& settings, const std::string& profileName) {
     if (!CanBeKey(profileName))
         return {};
-    return settings.ReadString(ProfileSpecsSection, profileName, "");
+    return settings.ReadString(ProfileNormsSection, profileName, "");
 }
 
-bool SetProfileSpecFile(IniFile& settings, const std::string& profileName, const std::string& specFile) {
+bool SetProfileNormFile(IniFile& settings, const std::string& profileName, const std::string& normFile) {
     if (!CanBeKey(profileName))
         return false;
-    settings.WriteString(ProfileSpecsSection, profileName, specFile);
+    settings.WriteString(ProfileNormsSection, profileName, normFile);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "analysis/SpecFile.h"
+#include "analysis/NormFile.h"
 
 #include "base/FilePlace.h"
 #include "base/TextFile.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-const char SectionName[] = "Spec";
+const char SectionName[] = "Norm";
 
 struct FigureNames {
     const char* Stem;
@@ -26,31 +26,31 @@ const FigureNames Names[LimitedFigureCount] = {
     {"Rise", "max_rise_c_per_s"}, {"Fall", "max_fall_c_per_s"},
 };
 
-// A numeric key of the file and where its value lives in a spec.
+// A numeric key of the file and where its value lives in a norm.
 struct NumberKey {
     std::string Name;
-    std::function<std::optional<double>&(ProcessSpec&)> Field;
+    std::function<std::optional<double>&(ProcessNorm&)> Field;
 };
 
 // Every numeric key, in the order a fresh file lists them.
 const std::vector<NumberKey>& NumberKeys() {
     static const std::vector<NumberKey> keys = [] {
         std::vector<NumberKey> list = {
-            {"Liquidus", [](ProcessSpec& s) -> std::optional<double>& { return s.Liquidus; }},
-            {"SoakLow", [](ProcessSpec& s) -> std::optional<double>& { return s.SoakLow; }},
-            {"SoakHigh", [](ProcessSpec& s) -> std::optional<double>& { return s.SoakHigh; }},
-            {"SlopeWindow", [](ProcessSpec& s) -> std::optional<double>& { return s.SlopeWindow; }},
+            {"Liquidus", [](ProcessNorm& s) -> std::optional<double>& { return s.Liquidus; }},
+            {"SoakLow", [](ProcessNorm& s) -> std::optional<double>& { return s.SoakLow; }},
+            {"SoakHigh", [](ProcessNorm& s) -> std::optional<double>& { return s.SoakHigh; }},
+            {"SlopeWindow", [](ProcessNorm& s) -> std::optional<double>& { return s.SlopeWindow; }},
         };
         for (int figure = 0; figure < LimitedFigureCount; ++figure) {
             list.push_back(
                 {std::string(Names[figure].Stem) + "Min",
-                 [figure](ProcessSpec& s) -> std::optional<double>& { return s.Limits[figure].Min; }});
+                 [figure](ProcessNorm& s) -> std::optional<double>& { return s.Limits[figure].Min; }});
             list.push_back(
                 {std::string(Names[figure].Stem) + "Max",
-                 [figure](ProcessSpec& s) -> std::optional<double>& { return s.Limits[figure].Max; }});
+                 [figure](ProcessNorm& s) -> std::optional<double>& { return s.Limits[figure].Max; }});
         }
         list.push_back({"PeakDifferenceMax",
-                        [](ProcessSpec& s) -> std::optional<double>& { return s.PeakDifferenceMax; }});
+                        [](ProcessNorm& s) -> std::optional<double>& { return s.PeakDifferenceMax; }});
         return list;
     }();
     return keys;
@@ -117,10 +117,10 @@ std::string StemOfFile(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// The values of a spec's keys as the file writes them, by lower-case key name.
-std::map<std::string, std::string> KeyTexts(const ProcessSpec& spec) {
-    std::map<std::string, std::string> texts{{"name", spec.Name}};
-    ProcessSpec copy = spec;
+// The values of a norm's keys as the file writes them, by lower-case key name.
+std::map<std::string, std::string> KeyTexts(const ProcessNorm& norm) {
+    std::map<std::string, std::string> texts{{"name", norm.Name}};
+    ProcessNorm copy = norm;
     for (const NumberKey& key : NumberKeys()) {
         const std::optional<double>& value = key.Field(copy);
         texts[Lower(key.Name)] = value ? NumberText(*value) : std::string();
@@ -159,23 +159,23 @@ std::optional<double> FigureValue(const LineAnalysis& line, LimitedFigure figure
     return std::nullopt;
 }
 
-AnalysisThresholds ApplySpecThresholds(AnalysisThresholds base, const ProcessSpec& spec) {
-    base.Liquidus = spec.Liquidus.value_or(base.Liquidus);
-    base.SoakLow = spec.SoakLow.value_or(base.SoakLow);
-    base.SoakHigh = spec.SoakHigh.value_or(base.SoakHigh);
-    base.SlopeWindow = spec.SlopeWindow.value_or(base.SlopeWindow);
+AnalysisThresholds ApplyNormThresholds(AnalysisThresholds base, const ProcessNorm& norm) {
+    base.Liquidus = norm.Liquidus.value_or(base.Liquidus);
+    base.SoakLow = norm.SoakLow.value_or(base.SoakLow);
+    base.SoakHigh = norm.SoakHigh.value_or(base.SoakHigh);
+    base.SlopeWindow = norm.SlopeWindow.value_or(base.SlopeWindow);
     return base;
 }
 
-ProcessSpec ParseSpecText(const std::string& text, const std::string& path) {
-    ProcessSpec spec;
+ProcessNorm ParseNormText(const std::string& text, const std::string& path) {
+    ProcessNorm norm;
     std::optional<std::string> name;
     std::map<std::string, std::size_t> lineOfKey; // lower-case key -> its line
-    bool inSpec = false;
-    bool anySpecSection = false;
+    bool inNorm = false;
+    bool anyNormSection = false;
     const std::vector<std::string> lines = SplitLines(text);
     const auto fail = [&path](std::size_t line, const std::string& reason) {
-        throw ESpecFileError(AtFileLine(path, line, reason));
+        throw ENormFileError(AtFileLine(path, line, reason));
     };
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::size_t lineNumber = index + 1;
@@ -183,11 +183,11 @@ ProcessSpec ParseSpecText(const std::string& text, const std::string& path) {
         if (IsComment(line))
             continue;
         if (const auto section = SectionOf(line)) {
-            inSpec = Lower(*section) == Lower(SectionName);
-            anySpecSection = anySpecSection || inSpec;
+            inNorm = Lower(*section) == Lower(SectionName);
+            anyNormSection = anyNormSection || inNorm;
             continue;
         }
-        if (!inSpec)
+        if (!inNorm)
             continue;
         const auto equals = line.find('=');
         if (equals == std::string::npos)
@@ -205,7 +205,7 @@ ProcessSpec ParseSpecText(const std::string& text, const std::string& path) {
                          [&lowerKey](const NumberKey& k) { return Lower(k.Name) == lowerKey; });
         if (known == NumberKeys().end())
             fail(lineNumber, "unknown key '" + key + "'");
-        std::optional<double>& field = known->Field(spec);
+        std::optional<double>& field = known->Field(norm);
         field.reset();
         if (value.empty())
             continue;
@@ -213,38 +213,38 @@ ProcessSpec ParseSpecText(const std::string& text, const std::string& path) {
         if (!field)
             fail(lineNumber, key + " '" + value + "' is not a number");
     }
-    if (!anySpecSection)
-        fail(0, "no [Spec] section");
+    if (!anyNormSection)
+        fail(0, "no [Norm] section");
 
     const auto lineOf = [&lineOfKey](const std::string& key) { return lineOfKey[Lower(key)]; };
     for (int figure = 0; figure < LimitedFigureCount; ++figure) {
-        const FigureLimits& limits = spec.Limits[figure];
+        const FigureLimits& limits = norm.Limits[figure];
         const std::string stem = Names[figure].Stem;
         if (limits.Min && limits.Max && *limits.Min >= *limits.Max)
             fail(std::max(lineOf(stem + "Min"), lineOf(stem + "Max")),
                  stem + "Min " + NumberText(*limits.Min) + " is not below " + stem + "Max " +
                      NumberText(*limits.Max));
     }
-    if (spec.SoakLow && spec.SoakHigh && *spec.SoakLow > *spec.SoakHigh)
+    if (norm.SoakLow && norm.SoakHigh && *norm.SoakLow > *norm.SoakHigh)
         fail(std::max(lineOf("SoakLow"), lineOf("SoakHigh")), "SoakLow is above SoakHigh");
-    if (spec.SlopeWindow && *spec.SlopeWindow <= 0)
+    if (norm.SlopeWindow && *norm.SlopeWindow <= 0)
         fail(lineOf("SlopeWindow"), "SlopeWindow must be above 0 seconds");
-    spec.Name = name && !name->empty() ? *name : StemOfFile(path);
-    return spec;
+    norm.Name = name && !name->empty() ? *name : StemOfFile(path);
+    return norm;
 }
 
-ProcessSpec ReadSpecFile(const std::string& path) {
+ProcessNorm ReadNormFile(const std::string& path) {
     std::string text;
     try {
         text = ReadWholeFile(path);
     } catch (const Exception& error) {
-        throw ESpecFileError(error.Message());
+        throw ENormFileError(error.Message());
     }
-    return ParseSpecText(text, path);
+    return ParseNormText(text, path);
 }
 
-std::string SpecFileText(const ProcessSpec& spec, const std::string& original) {
-    const std::map<std::string, std::string> values = KeyTexts(spec);
+std::string NormFileText(const ProcessNorm& norm, const std::string& original) {
+    const std::map<std::string, std::string> values = KeyTexts(norm);
     std::map<std::string, bool> written;
     const auto missingKeys = [&]() {
         std::string text;
@@ -256,25 +256,25 @@ std::string SpecFileText(const ProcessSpec& spec, const std::string& original) {
     };
 
     std::string text;
-    bool inSpec = false;
-    bool sawSpec = false;
+    bool inNorm = false;
+    bool sawNorm = false;
     // Missing keys go right after the section's last key line, before blank lines and the next section.
     std::string pendingBlank;
     for (const std::string& line : SplitLines(original)) {
         const std::string trimmed = Trimmed(line);
         const auto section = SectionOf(trimmed);
-        if (section && inSpec) {
+        if (section && inNorm) {
             text += missingKeys();
-            inSpec = false;
+            inNorm = false;
         }
         text += pendingBlank;
         pendingBlank.clear();
         if (section) {
-            inSpec = Lower(*section) == Lower(SectionName);
-            sawSpec = sawSpec || inSpec;
+            inNorm = Lower(*section) == Lower(SectionName);
+            sawNorm = sawNorm || inNorm;
         }
         const auto equals = line.find('=');
-        if (inSpec && !section && !IsComment(trimmed) && equals != std::string::npos) {
+        if (inNorm && !section && !IsComment(trimmed) && equals != std::string::npos) {
             const std::string key = Lower(Trimmed(line.substr(0, equals)));
             if (const auto value = values.find(key); value != values.end()) {
                 written[key] = true;
@@ -283,26 +283,26 @@ std::string SpecFileText(const ProcessSpec& spec, const std::string& original) {
                 continue;
             }
         }
-        if (inSpec && trimmed.empty())
+        if (inNorm && trimmed.empty())
             pendingBlank += line + "\n";
         else
             text += line + "\n";
     }
-    if (inSpec)
+    if (inNorm)
         text += missingKeys();
     text += pendingBlank;
-    if (!sawSpec)
+    if (!sawNorm)
         text += std::string(text.empty() ? "" : "\n") + "[" + SectionName + "]\n" + missingKeys();
     return text;
 }
 
-void WriteSpecFile(const std::string& path, const ProcessSpec& spec) {
+void WriteNormFile(const std::string& path, const ProcessNorm& norm) {
     std::error_code error;
     const bool exists = std::filesystem::exists(Utf8Path(path), error);
     // A file that is there but cannot be read is refused rather than replaced without its comments.
     const std::string original = exists ? ReadWholeFile(path) : std::string();
-    const std::string text = SpecFileText(spec, original);
+    const std::string text = NormFileText(norm, original);
     // What cannot be read back is never saved.
-    ParseSpecText(text, path);
+    ParseNormText(text, path);
     ReplaceFileContents(path, text);
 }

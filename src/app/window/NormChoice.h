@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis/SpecFile.h"
+#include "analysis/NormFile.h"
 
 #include <string>
 
@@ -8,23 +8,23 @@ class AnalysisPage;
 class AnalysisView;
 class GridModel;
 
-// Which spec the analysis judges against: the files of the spec folder beside the settings file,
-// the one each profile row remembers (the settings file's "ProfileSpecs"), new specs copied from
+// Which norm the analysis judges against: the files of the norm folder beside the settings file,
+// the one each profile row remembers (the settings file's "ProfileNorms"), new norms copied from
 // the presets and the limits editor's saves. Failures raise the core's errors for the window's
 // error box.
-class SpecChoice {
+class NormChoice {
 public:
-    SpecChoice(AnalysisPage& page, AnalysisView& analysis, const GridModel& grid, std::string settingsFile);
+    NormChoice(AnalysisPage& page, AnalysisView& analysis, const GridModel& grid, std::string settingsFile);
 
-    // The grid's current row's spec, chosen on the page and judged against.
+    // The grid's current row's norm, chosen on the page and judged against.
     void FollowRow();
     // The page's choice: remembered for the current row and judged against.
     void ApplyChoice();
     // Copies the preset of that file name into the folder and chooses the copy.
     void NewFromPreset(const std::string& presetFile);
-    // Saves the edited spec into the chosen spec's file (atomically, its comments kept) and judges
+    // Saves the edited norm into the chosen norm's file (atomically, its comments kept) and judges
     // against it.
-    void SaveLimits(const ProcessSpec& edited);
+    void SaveLimits(const ProcessNorm& edited);
 
 private:
     void Choose(const std::string& file);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-// A spec file could not be read or makes no sense; the message names the file and, where
+// A norm file could not be read or makes no sense; the message names the file and, where
 // one is at fault, the line.
-class ESpecFileError : public Exception {
+class ENormFileError : public Exception {
 public:
     using Exception::Exception;
 };
@@ -22,13 +22,13 @@ struct FigureLimits {
     bool operator==(const FigureLimits& other) const { return Min == other.Min && Max == other.Max; }
 };
 
-// The figures a spec can limit, in the order files, tables and reports list them.
+// The figures a norm can limit, in the order files, tables and reports list them.
 enum class LimitedFigure { Peak, TimeAboveLiquidus, Soak, TimeToPeak, Rise, Fall };
 constexpr int LimitedFigureCount = 6;
 
-// A process spec: analysis thresholds (each one the file leaves out keeps the value it is
+// A process norm: analysis thresholds (each one the file leaves out keeps the value it is
 // applied to) and the limits of the figures.
-struct ProcessSpec {
+struct ProcessNorm {
     std::string Name;
     std::optional<double> Liquidus;
     std::optional<double> SoakLow;
@@ -47,22 +47,22 @@ std::string FigureJsonName(LimitedFigure figure);
 // The figure's value in a line's analysis; Fall is the signed max_fall (below 0 when falling).
 std::optional<double> FigureValue(const LineAnalysis& line, LimitedFigure figure);
 
-// The thresholds the analysis runs with: the spec's where it gives them, else the base's.
-AnalysisThresholds ApplySpecThresholds(AnalysisThresholds base, const ProcessSpec& spec);
+// The thresholds the analysis runs with: the norm's where it gives them, else the base's.
+AnalysisThresholds ApplyNormThresholds(AnalysisThresholds base, const ProcessNorm& norm);
 
-// Reads the text of a spec file: section "[Spec]" with "Key=Value" lines, ";" or "#" starting a
+// Reads the text of a norm file: section "[Norm]" with "Key=Value" lines, ";" or "#" starting a
 // comment. Numbers are decimals with a point; an empty value sets nothing. A value that is no
 // number, a key the format does not know, a Min not below its Max, a soak band whose low end is
-// above its high end or a slope window not above 0 raises ESpecFileError
+// above its high end or a slope window not above 0 raises ENormFileError
 // "<path>, line <n>: <reason>". A file without a Name takes the file's name without its suffix.
-ProcessSpec ParseSpecText(const std::string& text, const std::string& path);
-// Reads the file; a file that cannot be read raises ESpecFileError with the reading error's message.
-ProcessSpec ReadSpecFile(const std::string& path);
+ProcessNorm ParseNormText(const std::string& text, const std::string& path);
+// Reads the file; a file that cannot be read raises ENormFileError with the reading error's message.
+ProcessNorm ReadNormFile(const std::string& path);
 
-// The spec as a file's text, with the comments and other lines of the original text kept: each
-// key's line gets the spec's value (empty for no limit), keys the original lacks are added at the
+// The norm as a file's text, with the comments and other lines of the original text kept: each
+// key's line gets the norm's value (empty for no limit), keys the original lacks are added at the
 // end of its section. An empty original gives a fresh file.
-std::string SpecFileText(const ProcessSpec& spec, const std::string& original = {});
-// Replaces the file atomically with SpecFileText of its current text (a missing file is created).
-// A spec that would not read back (a Min not below its Max) raises ESpecFileError and writes nothing.
-void WriteSpecFile(const std::string& path, const ProcessSpec& spec);
+std::string NormFileText(const ProcessNorm& norm, const std::string& original = {});
+// Replaces the file atomically with NormFileText of its current text (a missing file is created).
+// A norm that would not read back (a Min not below its Max) raises ENormFileError and writes nothing.
+void WriteNormFile(const std::string& path, const ProcessNorm& norm);

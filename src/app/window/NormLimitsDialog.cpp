@@ -1,4 +1,4 @@
-#include "app/window/SpecLimitsDialog.h"
+#include "app/window/NormLimitsDialog.h"
 
 #include "analysis/AnalysisReport.h"
 
@@ -29,7 +29,7 @@ QString BoundText(const std::optional<double>& bound) {
     return bound ? QString::number(*bound, 'g', 15) : QString();
 }
 
-// A decimal with a point, as spec files write them; an empty cell sets no limit.
+// A decimal with a point, as norm files write them; an empty cell sets no limit.
 std::optional<double> CellBound(const QTableWidget& grid, int row, int col) {
     const QTableWidgetItem* item = grid.item(row, col);
     const std::string text = item == nullptr ? std::string() : item->text().trimmed().toStdString();
@@ -39,7 +39,7 @@ std::optional<double> CellBound(const QTableWidget& grid, int row, int col) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-        throw ESpecFileError(grid.verticalHeaderItem(row)->text().toStdString() + ", " +
+        throw ENormFileError(grid.verticalHeaderItem(row)->text().toStdString() + ", " +
                              grid.horizontalHeaderItem(col)->text().toStdString() + ": '" + text +
                              "' is not a number");
     return value;
@@ -47,9 +47,9 @@ std::optional<double> CellBound(const QTableWidget& grid, int row, int col) {
 
 } // namespace
 
-SpecLimitsDialog::SpecLimitsDialog(const ProcessSpec& spec, QWidget* parent) : QDialog(parent), spec(spec) {
-    setObjectName(QStringLiteral("dlgSpecLimits"));
-    setWindowTitle(QStringLiteral("Limits of %1").arg(QString::fromStdString(spec.Name)));
+NormLimitsDialog::NormLimitsDialog(const ProcessNorm& norm, QWidget* parent) : QDialog(parent), norm(norm) {
+    setObjectName(QStringLiteral("dlgNormLimits"));
+    setWindowTitle(QStringLiteral("Limits of %1").arg(QString::fromStdString(norm.Name)));
 
     grdLimits = new QTableWidget(LimitedFigureCount + 1, 2, this);
     grdLimits->setObjectName(QStringLiteral("grdLimits"));
@@ -57,8 +57,8 @@ SpecLimitsDialog::SpecLimitsDialog(const ProcessSpec& spec, QWidget* parent) : Q
     for (int row = 0; row < LimitedFigureCount; ++row) {
         grdLimits->setVerticalHeaderItem(row,
                                          new QTableWidgetItem(FigureLabel(static_cast<LimitedFigure>(row))));
-        grdLimits->setItem(row, 0, new QTableWidgetItem(BoundText(spec.Limits[row].Min)));
-        grdLimits->setItem(row, 1, new QTableWidgetItem(BoundText(spec.Limits[row].Max)));
+        grdLimits->setItem(row, 0, new QTableWidgetItem(BoundText(norm.Limits[row].Min)));
+        grdLimits->setItem(row, 1, new QTableWidgetItem(BoundText(norm.Limits[row].Max)));
     }
     grdLimits->setVerticalHeaderItem(PeakDifferenceLimitRow,
                                      new QTableWidgetItem(QStringLiteral("Peak difference (℃)")));
@@ -66,14 +66,14 @@ SpecLimitsDialog::SpecLimitsDialog(const ProcessSpec& spec, QWidget* parent) : Q
     auto* noMin = new QTableWidgetItem;
     noMin->setFlags(Qt::NoItemFlags);
     grdLimits->setItem(PeakDifferenceLimitRow, 0, noMin);
-    grdLimits->setItem(PeakDifferenceLimitRow, 1, new QTableWidgetItem(BoundText(spec.PeakDifferenceMax)));
+    grdLimits->setItem(PeakDifferenceLimitRow, 1, new QTableWidgetItem(BoundText(norm.PeakDifferenceMax)));
     grdLimits->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grdLimits->setMinimumSize(360, 200);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    btnSaveSpec = buttons->addButton(QStringLiteral("Save limits"), QDialogButtonBox::ActionRole);
-    btnSaveSpec->setObjectName(QStringLiteral("btnSaveSpec"));
-    btnSaveSpec->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
+    btnSaveNorm = buttons->addButton(QStringLiteral("Save limits"), QDialogButtonBox::ActionRole);
+    btnSaveNorm->setObjectName(QStringLiteral("btnSaveNorm"));
+    btnSaveNorm->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -81,8 +81,8 @@ SpecLimitsDialog::SpecLimitsDialog(const ProcessSpec& spec, QWidget* parent) : Q
     layout->addWidget(buttons);
 }
 
-ProcessSpec SpecLimitsDialog::EditedSpec() const {
-    ProcessSpec edited = spec;
+ProcessNorm NormLimitsDialog::EditedNorm() const {
+    ProcessNorm edited = norm;
     for (int row = 0; row < LimitedFigureCount; ++row)
         edited.Limits[row] = {CellBound(*grdLimits, row, 0), CellBound(*grdLimits, row, 1)};
     edited.PeakDifferenceMax = CellBound(*grdLimits, PeakDifferenceLimitRow, 1);

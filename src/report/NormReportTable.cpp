@@ -1,4 +1,4 @@
-#include "report/SpecReportTable.h"
+#include "report/NormReportTable.h"
 
 #include "analysis/AnalysisReport.h"
 #include "analysis/ProcessWindow.h"
@@ -22,23 +22,23 @@ std::string LineVerdictText(const LineJudgement& line) {
 
 } // namespace
 
-ReportTable SpecReportTable(const ProcessSpec& spec, const ProcessJudgement& judgement) {
+ReportTable NormReportTable(const ProcessNorm& norm, const ProcessJudgement& judgement) {
     ReportTable table;
-    table.Caption = "Spec " + judgement.SpecName + ": " + VerdictSummary(judgement);
+    table.Caption = "Norm " + judgement.NormName + ": " + VerdictSummary(judgement);
     std::vector<std::string> heads{"", "Limits"};
     for (const LineJudgement& line : judgement.Lines)
         heads.push_back(line.Name);
     table.Rows.push_back(heads);
     for (const AnalysisRow& row : AnalysisTableRows({})) {
-        if (!row.Figure || !(spec.LimitsOf(*row.Figure).Min || spec.LimitsOf(*row.Figure).Max))
+        if (!row.Figure || !(norm.LimitsOf(*row.Figure).Min || norm.LimitsOf(*row.Figure).Max))
             continue;
-        std::vector<std::string> cells{row.Label, LimitsText(spec.LimitsOf(*row.Figure))};
+        std::vector<std::string> cells{row.Label, LimitsText(norm.LimitsOf(*row.Figure))};
         for (const LineJudgement& line : judgement.Lines)
             cells.push_back(line.Judged ? CheckText(line, *row.Figure) : NoFigure);
         table.Rows.push_back(cells);
     }
     if (judgement.PeakDifference)
-        table.Rows.push_back({"Peak difference (℃)", LimitsText({std::nullopt, spec.PeakDifferenceMax}),
+        table.Rows.push_back({"Peak difference (℃)", LimitsText({std::nullopt, norm.PeakDifferenceMax}),
                               CheckStateName(*judgement.PeakDifference)});
     std::vector<std::string> verdicts{"Verdict", ""};
     for (const LineJudgement& line : judgement.Lines)
@@ -47,7 +47,7 @@ ReportTable SpecReportTable(const ProcessSpec& spec, const ProcessJudgement& jud
     return table;
 }
 
-void AddSpecTable(RunReport& report, const ProcessSpec& spec, const ProcessJudgement& judgement) {
+void AddNormTable(RunReport& report, const ProcessNorm& norm, const ProcessJudgement& judgement) {
     const auto afterAnalysis = report.Tables.empty() ? report.Tables.end() : report.Tables.begin() + 1;
-    report.Tables.insert(afterAnalysis, SpecReportTable(spec, judgement));
+    report.Tables.insert(afterAnalysis, NormReportTable(norm, judgement));
 }

@@ -1,13 +1,13 @@
 #include "app/support/AppTestSupport.h"
 
-#include "analysis/SpecPresets.h"
+#include "analysis/NormPresets.h"
 #include "app/chart/ChartView.h"
 #include "app/chart/PeakWindowBand.h"
 #include "app/grid/GridView.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/Form1.h"
-#include "app/window/SpecLimitsDialog.h"
+#include "app/window/NormLimitsDialog.h"
 #include "app/window/SpinEdit.h"
 #include "app/window/StatusLine.h"
 #include "curves/CurveFile.h"
@@ -36,11 +36,11 @@ const std::string Fixture = std::string(TEST_DATA_DIR) + "/ReflowTwoLines.Ps";
 
 // Against the fixture with liquidus 220: Line1's peak 260 in the middle of 240..280, its soak of
 // 3.125 s and rise of 16 fail; Line2's peak 240 at the bound (100 %), its null point a gap.
-const char LabSpec[] =
-    "; our lab's limits\r\n[Spec]\r\nName=Lab\r\nLiquidus=220\r\nPeakMin=240\r\nPeakMax=280\r\n"
+const char LabNorm[] =
+    "; our lab's limits\r\n[Norm]\r\nName=Lab\r\nLiquidus=220\r\nPeakMin=240\r\nPeakMax=280\r\n"
     "SoakMin=5\r\nRiseMax=10\r\n";
 
-class Form1SpecTest : public testing::Test {
+class Form1NormTest : public testing::Test {
 protected:
     std::unique_ptr<TForm1> Start() {
         auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
@@ -48,13 +48,13 @@ protected:
         form->show();
         return form;
     }
-    void WriteSpec(const std::string& name, const std::string& text) {
-        QDir(QString::fromStdString(folder.Path())).mkpath(QStringLiteral("specs"));
-        folder.Write("specs/" + name, text);
+    void WriteNorm(const std::string& name, const std::string& text) {
+        QDir(QString::fromStdString(folder.Path())).mkpath(QStringLiteral("norms"));
+        folder.Write("norms/" + name, text);
     }
     static AnalysisPage& Page(TForm1& form) { return *Find<AnalysisPage>(form, "ts3"); }
     static void Choose(TForm1& form, const char* file) {
-        QComboBox& chooser = *Page(form).cmbSpec;
+        QComboBox& chooser = *Page(form).cmbNorm;
         const int index = chooser.findText(QString::fromUtf8(file));
         ASSERT_GE(index, 0) << file;
         chooser.setCurrentIndex(index);
@@ -88,29 +88,29 @@ protected:
     };
     static ModalScript::Step EditLimits(std::vector<CellText> cells) {
         return [cells](QWidget* modal) {
-            auto* dialog = qobject_cast<SpecLimitsDialog*>(modal);
+            auto* dialog = qobject_cast<NormLimitsDialog*>(modal);
             ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
             for (const CellText& cell : cells)
                 dialog->grdLimits->item(cell.Row, cell.Col)->setText(QString::fromUtf8(cell.Text));
-            dialog->btnSaveSpec->click();
+            dialog->btnSaveNorm->click();
         };
     }
 
     TempFolder folder;
 };
 
-TEST_F(Form1SpecTest, TheBannerTheLimitsAndTheColoursShowTheVerdict) {
-    WriteSpec("lab.ini", LabSpec);
+TEST_F(Form1NormTest, TheBannerTheLimitsAndTheColoursShowTheVerdict) {
+    WriteNorm("lab.ini", LabNorm);
     auto form = Start();
-    EXPECT_TRUE(Page(*form).lblVerdict->isHidden()) << "no spec chosen";
+    EXPECT_TRUE(Page(*form).lblVerdict->isHidden()) << "no norm chosen";
     LoadCurveFile(Find<ChartView>(*form, "iPlot1")->Data(), Fixture);
     EXPECT_EQ(Page(*form).grdAnalysis->columnCount(), 2);
     Choose(*form, "lab.ini");
 
     ASSERT_TRUE(form->Analysis().Judgement());
-    EXPECT_EQ(form->Analysis().Current().Thresholds.Liquidus, 220) << "the spec's liquidus";
+    EXPECT_EQ(form->Analysis().Current().Thresholds.Liquidus, 220) << "the norm's liquidus";
     EXPECT_FALSE(Page(*form).NumLiquidus->isEnabled());
-    EXPECT_TRUE(Page(*form).NumSoakLow->isEnabled()) << "the spec leaves the soak band to the page";
+    EXPECT_TRUE(Page(*form).NumSoakLow->isEnabled()) << "the norm leaves the soak band to the page";
 
     QLabel& banner = *Page(*form).lblVerdict;
     EXPECT_FALSE(banner.isHidden());
@@ -137,24 +137,24 @@ TEST_F(Form1SpecTest, TheBannerTheLimitsAndTheColoursShowTheVerdict) {
     }
     EXPECT_EQ(Item(*form, 1, 0).background().style(), Qt::NoBrush) << "a figure without limits";
 
-    // Without a spec the page is as before.
-    Choose(*form, "(no spec)");
+    // Without a norm the page is as before.
+    Choose(*form, "(no norm)");
     EXPECT_TRUE(banner.isHidden());
     EXPECT_EQ(Page(*form).grdAnalysis->columnCount(), 2);
     EXPECT_EQ(Item(*form, 0, 0).background().style(), Qt::NoBrush);
     EXPECT_TRUE(Page(*form).NumLiquidus->isEnabled());
 }
 
-// The editor's limits go into the spec's file, its comments kept, and judge at once.
-TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
-    WriteSpec("lab.ini", LabSpec);
+// The editor's limits go into the norm's file, its comments kept, and judge at once.
+TEST_F(Form1NormTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
+    WriteNorm("lab.ini", LabNorm);
     auto form = Start();
     LoadCurveFile(Find<ChartView>(*form, "iPlot1")->Data(), Fixture);
     Choose(*form, "lab.ini");
     {
         // Soak: no Min; rise: Max 20.
         ModalScript script({EditLimits({{2, 0, ""}, {4, 1, "20"}})});
-        Page(*form).btnEditSpec->click();
+        Page(*form).btnEditNorm->click();
     }
 
     EXPECT_EQ(Page(*form).lblVerdict->text(),
@@ -162,9 +162,9 @@ TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
     EXPECT_EQ(BannerColor(*form), AnalysisPage::VerdictColor(Verdict::Incomplete));
     EXPECT_TRUE(LooksLike(BannerColor(*form), Verdict::Incomplete))
         << BannerColor(*form).name().toStdString();
-    const std::string saved = folder.Read("specs/lab.ini");
+    const std::string saved = folder.Read("norms/lab.ini");
     EXPECT_EQ(saved.rfind(
-                  "; our lab's limits\r\n[Spec]\r\nName=Lab\r\nLiquidus=220\r\nPeakMin=240\r\nPeakMax=280\r\n"
+                  "; our lab's limits\r\n[Norm]\r\nName=Lab\r\nLiquidus=220\r\nPeakMin=240\r\nPeakMax=280\r\n"
                   "SoakMin=\r\nRiseMax=20\r\n",
                   0),
               0u)
@@ -181,34 +181,34 @@ TEST_F(Form1SpecTest, SavedLimitsJudgeAtOnceAndKeepTheFilesComments) {
                                 box->accept();
                             },
                             [](QWidget* modal) {
-                                ASSERT_NE(qobject_cast<SpecLimitsDialog*>(modal), nullptr) << "still open";
+                                ASSERT_NE(qobject_cast<NormLimitsDialog*>(modal), nullptr) << "still open";
                                 static_cast<QDialog*>(modal)->reject();
                             }});
-        Page(*form).btnEditSpec->click();
+        Page(*form).btnEditNorm->click();
     }
     EXPECT_NE(message.indexOf(QStringLiteral("PeakMin 300 is not below PeakMax 280")), -1)
         << message.toStdString();
-    EXPECT_EQ(folder.Read("specs/lab.ini"), saved);
+    EXPECT_EQ(folder.Read("norms/lab.ini"), saved);
 }
 
-// A spec file that does not read is named in the error box, and nothing is judged against it.
-TEST_F(Form1SpecTest, ASpecThatDoesNotReadIsShownAndNotUsed) {
-    WriteSpec("lab.ini", LabSpec);
-    WriteSpec("bad.ini", "[Spec]\nPeakMin=hot\n");
+// A norm file that does not read is named in the error box, and nothing is judged against it.
+TEST_F(Form1NormTest, ANormThatDoesNotReadIsShownAndNotUsed) {
+    WriteNorm("lab.ini", LabNorm);
+    WriteNorm("bad.ini", "[Norm]\nPeakMin=hot\n");
     auto form = Start();
     Choose(*form, "lab.ini");
-    ASSERT_TRUE(form->Analysis().Spec());
+    ASSERT_TRUE(form->Analysis().Norm());
     ModalBoxAnswer box;
     Choose(*form, "bad.ini");
     EXPECT_EQ(box.Only().Text.toStdString(),
-              folder.File("specs/bad.ini") + ", line 2: PeakMin 'hot' is not a number");
-    EXPECT_FALSE(form->Analysis().Spec());
+              folder.File("norms/bad.ini") + ", line 2: PeakMin 'hot' is not a number");
+    EXPECT_FALSE(form->Analysis().Norm());
     EXPECT_TRUE(Page(*form).lblVerdict->isHidden());
 }
 
-TEST_F(Form1SpecTest, EachProfileRowRemembersItsSpec) {
-    WriteSpec("a.ini", "[Spec]\nName=A spec\nPeakMax=250\n");
-    WriteSpec("b.ini", "[Spec]\nName=B spec\nPeakMax=230\n");
+TEST_F(Form1NormTest, EachProfileRowRemembersItsNorm) {
+    WriteNorm("a.ini", "[Norm]\nName=A norm\nPeakMax=250\n");
+    WriteNorm("b.ini", "[Norm]\nName=B norm\nPeakMax=230\n");
     auto form = Start();
     const auto nameRows = [](TForm1& window) -> GridModel& {
         GridModel& grid = Find<GridView>(window, "Grid")->Model();
@@ -221,28 +221,28 @@ TEST_F(Form1SpecTest, EachProfileRowRemembersItsSpec) {
     grid.SetCurrentCell(1, 1);
     Choose(*form, "a.ini");
     grid.SetCurrentCell(1, 2);
-    EXPECT_EQ(Page(*form).ChosenSpecFile(), "") << "the second row has no spec yet";
-    EXPECT_FALSE(form->Analysis().Spec());
+    EXPECT_EQ(Page(*form).ChosenNormFile(), "") << "the second row has no norm yet";
+    EXPECT_FALSE(form->Analysis().Norm());
     Choose(*form, "b.ini");
 
     grid.SetCurrentCell(1, 1);
-    EXPECT_EQ(Page(*form).ChosenSpecFile(), "a.ini");
-    ASSERT_TRUE(form->Analysis().Spec());
-    EXPECT_EQ(form->Analysis().Spec()->Name, "A spec");
+    EXPECT_EQ(Page(*form).ChosenNormFile(), "a.ini");
+    ASSERT_TRUE(form->Analysis().Norm());
+    EXPECT_EQ(form->Analysis().Norm()->Name, "A norm");
     grid.SetCurrentCell(2, 2);
-    EXPECT_EQ(form->Analysis().Spec()->Name, "B spec");
-    EXPECT_NE(folder.Read("thermograph.INI").find("[ProfileSpecs]\r\nLead free=a.ini\r\nLeaded=b.ini\r\n"),
+    EXPECT_EQ(form->Analysis().Norm()->Name, "B norm");
+    EXPECT_NE(folder.Read("thermograph.INI").find("[ProfileNorms]\r\nLead free=a.ini\r\nLeaded=b.ini\r\n"),
               std::string::npos)
         << folder.Read("thermograph.INI");
 
-    // A new start finds the row's spec again.
+    // A new start finds the row's norm again.
     form.reset();
     form = Start();
     nameRows(*form).SetCurrentCell(1, 2);
-    EXPECT_EQ(Page(*form).ChosenSpecFile(), "b.ini");
+    EXPECT_EQ(Page(*form).ChosenNormFile(), "b.ini");
 }
 
-TEST_F(Form1SpecTest, NewFromCopiesAPresetAndChoosesIt) {
+TEST_F(Form1NormTest, NewFromCopiesAPresetAndChoosesIt) {
     auto form = Start();
     for (const char* expected : {"Sn63Pb37.ini", "Sn63Pb37 2.ini"}) {
         ModalScript script({[](QWidget* modal) {
@@ -251,23 +251,23 @@ TEST_F(Form1SpecTest, NewFromCopiesAPresetAndChoosesIt) {
             dialog->setTextValue(QStringLiteral("Sn63Pb37.ini"));
             dialog->accept();
         }});
-        Page(*form).btnNewSpec->click();
-        EXPECT_EQ(folder.Read(std::string("specs/") + expected), SpecPresets()[1].Text);
-        EXPECT_EQ(Page(*form).ChosenSpecFile(), expected);
+        Page(*form).btnNewNorm->click();
+        EXPECT_EQ(folder.Read(std::string("norms/") + expected), NormPresets()[1].Text);
+        EXPECT_EQ(Page(*form).ChosenNormFile(), expected);
     }
-    ASSERT_TRUE(form->Analysis().Spec());
-    EXPECT_EQ(form->Analysis().Spec()->Name, "Sn63Pb37 standard");
+    ASSERT_TRUE(form->Analysis().Norm());
+    EXPECT_EQ(form->Analysis().Norm()->Name, "Sn63Pb37 standard");
     ModalScript script({[](QWidget* modal) {
-        auto* dialog = qobject_cast<SpecLimitsDialog*>(modal);
+        auto* dialog = qobject_cast<NormLimitsDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->grdLimits->item(0, 1)->text(), "220") << "the preset's peak Max";
         dialog->reject();
     }});
-    Page(*form).btnEditSpec->click();
+    Page(*form).btnEditNorm->click();
 }
 
-TEST_F(Form1SpecTest, ThePeakWindowIsABandOnTheChart) {
-    WriteSpec("lab.ini", LabSpec);
+TEST_F(Form1NormTest, ThePeakWindowIsABandOnTheChart) {
+    WriteNorm("lab.ini", LabNorm);
     auto form = Start();
     const PeakWindowBand& band = form->Analysis().PeakWindow();
     EXPECT_FALSE(band.IsShown());
@@ -281,13 +281,13 @@ TEST_F(Form1SpecTest, ThePeakWindowIsABandOnTheChart) {
     Page(*form).chkPeakWindow->setChecked(false);
     EXPECT_FALSE(band.Item().isVisible()) << "switched off";
     Page(*form).chkPeakWindow->setChecked(true);
-    Choose(*form, "(no spec)");
-    EXPECT_FALSE(band.Item().isVisible()) << "no spec, no window";
+    Choose(*form, "(no norm)");
+    EXPECT_FALSE(band.Item().isVisible()) << "no norm, no window";
 }
 
 // When the run ends, the status line gives its verdict; a new run starts without one.
-TEST_F(Form1SpecTest, TheStatusLineGivesTheVerdictWhenTheRunEnds) {
-    WriteSpec("room.ini", "[Spec]\nName=Room\nPeakMin=0\nPeakMax=400\n");
+TEST_F(Form1NormTest, TheStatusLineGivesTheVerdictWhenTheRunEnds) {
+    WriteNorm("room.ini", "[Norm]\nName=Room\nPeakMin=0\nPeakMax=400\n");
     MeterSim meter({"--speed", "30"});
     auto form = ShowWindowWithCom1(folder, meter.Path());
     ASSERT_TRUE(form->Session().Port.Connected);
