@@ -182,6 +182,13 @@ void ShowLikeTheWindow(ChartView& chart) {
     chart.show();
 }
 
+std::unique_ptr<TForm1> ShowWindowAnsweringThePort(const TempFolder& folder) {
+    auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
+    ModalBoxAnswer portMessage(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
+    form->show();
+    return form;
+}
+
 std::unique_ptr<TForm1> ShowWindowWithCom1(const TempFolder& folder, const std::string& device) {
     folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + device + "\r\n");
     auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));

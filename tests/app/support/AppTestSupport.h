@@ -119,6 +119,10 @@ void StoreShortProfile(TForm1& form, const char* holdMinutes = "0");
 // One tick of the timer, waited for until its polls have been applied and its row is on disk.
 void TickAndWait(TForm1& form);
 
+// The window started on the files in folder, whatever its COM1; the port's message, if one comes,
+// is answered.
+std::unique_ptr<TForm1> ShowWindowAnsweringThePort(const TempFolder& folder);
+
 // The window started as at a real start with COM1 mapped to device through the [Ports]
 // section of a settings file in folder. A port message box, if one comes, fails the test.
 std::unique_ptr<TForm1> ShowWindowWithCom1(const TempFolder& folder, const std::string& device);

@@ -42,12 +42,7 @@ const std::string Fixture = std::string(TEST_DATA_DIR) + "/ReflowTwoLines.Ps";
 // The window on files in a temporary folder; COM1 is missing, and its message is answered.
 class Form1AnalysisTest : public testing::Test {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
-        ModalBoxAnswer portMessage(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
-        form->show();
-        return form;
-    }
+    std::unique_ptr<TForm1> Start() { return ShowWindowAnsweringThePort(folder); }
     static ChartData& Chart(TForm1& form) { return Find<ChartView>(form, "iPlot1")->Data(); }
     static void Record(TForm1& form, double seconds, double line1, double line2) {
         Chart(form).AddPoint(0, DaysFromSeconds(seconds), line1);

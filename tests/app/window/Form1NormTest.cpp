@@ -42,12 +42,7 @@ const char LabNorm[] =
 
 class Form1NormTest : public testing::Test {
 protected:
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
-        ModalBoxAnswer portMessage(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
-        form->show();
-        return form;
-    }
+    std::unique_ptr<TForm1> Start() { return ShowWindowAnsweringThePort(folder); }
     void WriteNorm(const std::string& name, const std::string& text) {
         QDir(QString::fromStdString(folder.Path())).mkpath(QStringLiteral("norms"));
         folder.Write("norms/" + name, text);

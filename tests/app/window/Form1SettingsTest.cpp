@@ -31,12 +31,7 @@ protected:
                lineEnd + "SlopeWindow=10" + lineEnd;
     }
 
-    std::unique_ptr<TForm1> Start() {
-        auto form = std::make_unique<TForm1>(AppFiles::InFolder(folder.Path(), folder.Path()));
-        ModalBoxAnswer portMessage(QMessageBox::Ok, ModalBoxAnswer::Expect::AnyNumber);
-        form->show();
-        return form;
-    }
+    std::unique_ptr<TForm1> Start() { return ShowWindowAnsweringThePort(folder); }
 
     std::string Settings() const { return folder.Read("thermograph.INI"); }
 
