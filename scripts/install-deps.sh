@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth imagemagick ghostscript poppler-utils
+  librsvg2-bin desktop-file-utils appstream man-db dpkg-dev
 )
 
 # The Windows cross build and Wine are asked for only by scripts/windows-tests.sh.
