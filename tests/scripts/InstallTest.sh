@@ -4,6 +4,7 @@
 # (which must describe every option that --help names), and the installed program itself.
 # Usage: InstallTest.sh BUILD_DIR VERSION
 set -euo pipefail
+data=$(cd "$(dirname "$0")/../data" && pwd)
 build=$1
 version=$2
 work=$(mktemp -d)
@@ -20,7 +21,10 @@ man_page=$prefix/share/man/man1/thermograph.1
 for file in "$program" "$desktop" "$man_page" "$prefix/share/icons/hicolor/scalable/apps/thermograph.svg"; do
   [ -f "$file" ] || fail "not installed: ${file#"$prefix"/}"
 done
-[ -d "$prefix/share/thermograph/translations" ] || fail "no translations folder"
+# Every translation the build made is installed.
+while IFS= read -r -d '' qm; do
+  [ -f "$prefix/share/thermograph/translations/$(basename "$qm")" ] || fail "translation not installed: $(basename "$qm")"
+done < <(find "$build" -name '*.qm' -print0)
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate refused the menu entry"
 # The entry starts the installed program with the installed icon.
@@ -61,4 +65,12 @@ done
 grep -q "usermod -aG dialout" "$work/man.txt" || fail "the manual page does not say how to join dialout"
 
 [ "$("$program" --version)" = "thermograph $version" ] || fail "the installed program says: $("$program" --version)"
+# An installed copy reads the settings in the user's folder, not beside itself, even where it may
+# write its own folder (as root may write /usr/bin): the thresholds of --analyze tell which it read.
+home=$work/home
+mkdir -p "$home/.config/thermograph"
+printf '[Analysis]\r\nLiquidus=221\r\n' > "$home/.config/thermograph/thermograph.INI"
+printf '[Analysis]\r\nLiquidus=199\r\n' > "$prefix/bin/thermograph.INI"
+analysis=$(env -u XDG_CONFIG_HOME HOME="$home" "$program" --analyze "$data/ReflowTwoLines.Ps" --json)
+echo "$analysis" | grep -q '"liquidus_c":221,' || fail "the installed program did not read the user's settings: $analysis"
 echo "installed into a prefix: menu entry, icons, metadata and manual page pass their checks"

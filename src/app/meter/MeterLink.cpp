@@ -67,6 +67,10 @@ SessionFacts MeterLink::RecoverInterruptedRuns() {
     return Ask<SessionFacts>("RecoverInterruptedRuns", "SessionFacts");
 }
 
+SessionFacts MeterLink::AskMeter() {
+    return Ask<SessionFacts>("AskMeter", "SessionFacts");
+}
+
 SessionFacts MeterLink::Close() {
     return Ask<SessionFacts>("Close", "SessionFacts");
 }

@@ -28,6 +28,7 @@ public:
     // Start-up and shutdown: these wait for the session.
     OpenReport OpenPort();
     SessionFacts RecoverInterruptedRuns();
+    SessionFacts AskMeter();
     SessionFacts Close();
 
     void Tick();

@@ -88,6 +88,18 @@ SessionFacts MeterSession::RecoverInterruptedRuns() {
     return Facts();
 }
 
+SessionFacts MeterSession::AskMeter() {
+    if (port.IsOpen()) {
+        try {
+            std::int32_t value = 0;
+            connection.Heard(port.ReadPv1(value, MeterAddress));
+        } catch (const ECommError& error) {
+            LosePort(error);
+        }
+    }
+    return Facts();
+}
+
 SessionFacts MeterSession::Close() {
     recording.Stop();
     archive->EndRun();

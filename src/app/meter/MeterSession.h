@@ -35,6 +35,9 @@ public:
     // Start-up and shutdown, which the window waits for.
     Q_INVOKABLE OpenReport OpenPort();
     Q_INVOKABLE SessionFacts RecoverInterruptedRuns();
+    // One temperature poll (read-only) on the open port, so that the facts tell whether the meter
+    // answers there before anything else has asked it.
+    Q_INVOKABLE SessionFacts AskMeter();
     // Ends the run's archive file with everything recorded, and closes the port. While the
     // archive's disk still fails after one more try, the facts say it is behind: it keeps
     // trying, and a later Close tries again at once.

@@ -44,6 +44,15 @@ bool IsWritableFolder(const QString& folder) {
 #endif
 }
 
+// The executable lies in <prefix>/bin of an installation, whose menu entry lies in
+// <prefix>/share/applications. Its files go to the user's folder even when it may write its own
+// (root may write /usr/bin), so that every user has files of their own.
+bool IsInstalledCopy(const QString& executableFolder) {
+    const QDir folder(executableFolder);
+    return folder.dirName() == QLatin1String("bin") &&
+           QFileInfo::exists(folder.filePath(QStringLiteral("../share/applications/thermograph.desktop")));
+}
+
 } // namespace
 
 AppFiles AppFiles::InFolder(const std::string& folder, const std::string& executableFolder,
@@ -59,12 +68,14 @@ AppFiles AppFiles::ForExecutable(const std::string& executablePath) {
     // Named like the executable without its extension ("thermograph.exe" -> "thermograph").
     const std::string name = Utf8(executable.completeBaseName());
     const std::string besideExecutable = Utf8(executableFolder);
-    if (IsWritableFolder(executableFolder))
+    if (IsWritableFolder(executableFolder) && !IsInstalledCopy(executableFolder))
         return InFolder(besideExecutable, besideExecutable, name);
 
     const QString configFolder = UserConfigFolder();
     QDir().mkpath(configFolder);
-    return InFolder(Utf8(configFolder), besideExecutable, name);
+    AppFiles files = InFolder(Utf8(configFolder), besideExecutable, name);
+    files.InUserFolder = true;
+    return files;
 }
 
 AppFiles AppFiles::ForThisExecutable() {

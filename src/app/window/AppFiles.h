@@ -10,9 +10,11 @@ struct AppFiles {
     std::string SettingsFile;     // "<name>.INI"
     std::string ProfileTableFile; // "<name>.dt"
     std::string RunArchiveFolder; // "runs" beside the settings file
+    bool InUserFolder = false;    // in the user's config folder, not beside the executable
 
-    // The files beside the running executable when its folder is writable; otherwise (an
-    // installed copy in a read-only folder) in the user's config folder, created when needed.
+    // The files beside the running executable when its folder is writable and not an installed
+    // copy's; otherwise in the user's config folder, created when needed. An installed copy's
+    // folder is a "bin" whose "../share/applications" holds the program's menu entry.
     static AppFiles ForThisExecutable();
     // The same rule for an executable at executablePath.
     static AppFiles ForExecutable(const std::string& executablePath);

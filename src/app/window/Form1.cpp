@@ -11,6 +11,7 @@
 #include "app/window/KeyboardReturn.h"
 #include "app/window/NormChoice.h"
 #include "app/window/OptionsPage.h"
+#include "app/window/PortOffer.h"
 #include "app/window/ProfilePage.h"
 #include "app/window/ProfileTransferRun.h"
 #include "app/window/SidePanel.h"
@@ -31,7 +32,7 @@ constexpr int SaveDelayMilliseconds = 1000;
 } // namespace
 
 TForm1::TForm1(const AppFiles& files, QWidget* parent, ArchiveDisk archiveDisk)
-    : QMainWindow(parent), Files(files),
+    : QMainWindow(parent), Files(files), firstInstalledStart(IsFirstInstalledStart(files)),
       meter(std::make_unique<MeterLink>(
           SessionSetup{files.SettingsFile, files.RunArchiveFolder, std::move(archiveDisk)})),
       tableFile(std::make_shared<ProfileTableFile>(files.ProfileTableFile)) {

@@ -101,6 +101,8 @@ public:
     // The port dialog (Options page's "Port…", a click on the status line's port): a chosen port
     // is opened at once.
     void ChoosePort();
+    // The first start of an installed copy: the port dialog is offered when no meter answers on COM1.
+    void OfferPortChoice();
 
     // --- chart options, printing and curve files (Form1Chart.cpp) -------------------------
     void NumXMaxChange();
@@ -185,6 +187,8 @@ private:
     RunReport CurrentRunReport() const;
 
     const AppFiles Files;
+    // Known before anything saves the settings file.
+    const bool firstInstalledStart;
     std::unique_ptr<MeterLink> meter;
     SessionFacts facts;
     std::string curveFileShown;

@@ -39,6 +39,12 @@ void TForm1::showEvent(QShowEvent* event) {
         RunGuarded([this] { RecoverInterruptedRuns(); });
         ConnectSavers();
         UpdateStatus();
+        // After the window is drawn, so that the port dialog comes up over it.
+        if (firstInstalledStart)
+            QTimer::singleShot(0, this, [this] {
+                RunGuarded([this] { OfferPortChoice(); });
+                UpdateStatus();
+            });
     }
 }
 

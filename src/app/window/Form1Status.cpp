@@ -6,6 +6,7 @@
 #include "app/window/AnalysisView.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/PortDialog.h"
+#include "app/window/PortOffer.h"
 #include "app/window/StatusLine.h"
 #include "base/FileNameText.h"
 #include "curves/ChartData.h"
@@ -57,6 +58,12 @@ void TForm1::ChoosePort() {
     PortDialog dialog(Files.SettingsFile, facts.Port.Connected ? facts.Port.Device : std::string(), this);
     if (dialog.exec() == QDialog::Accepted)
         meter->SwitchPort();
+}
+
+void TForm1::OfferPortChoice() {
+    ApplyFacts(meter->AskMeter());
+    if (MeterMissing(facts.Port) && AskToChoosePort(facts.Port, this))
+        ChoosePort();
 }
 
 void TForm1::RecoverInterruptedRuns() {

@@ -77,6 +77,37 @@ TEST(MeterAnswerTest, TheLastExchangeTellsWhetherTheMeterAnswers) {
     }
 }
 
+// Asking the meter right after the opening, before any tick, tells whether it answers there; a
+// port that is not open is left as it is.
+TEST(MeterAnswerTest, AskingTheMeterPollsItOnceAndTellsWhetherItAnswered) {
+    const struct {
+        std::vector<std::string> Simulator;
+        bool Stopped;
+        MeterAnswer Expected;
+    } cases[] = {{{}, false, MeterAnswer::Answers},
+                 {{"--silent"}, false, MeterAnswer::Silent},
+                 {{}, true, MeterAnswer::NotYet}};
+    for (const auto& line : cases) {
+        SCOPED_TRACE(::testing::PrintToString(line.Simulator) + (line.Stopped ? " stopped" : ""));
+        TempFolder folder;
+        MeterSim meter(line.Simulator);
+        folder.Write("thermograph.INI", "[Ports]\r\nCOM1=" + meter.Path() + "\r\n");
+        if (line.Stopped)
+            meter.Stop();
+        MeterLink link(SessionSetup{folder.File("thermograph.INI"), folder.File("runs")});
+        const OpenReport opened = link.OpenPort();
+        ASSERT_EQ(opened.Facts.Port.Connected, !line.Stopped);
+
+        const SessionFacts asked = link.AskMeter();
+        EXPECT_EQ(asked.Port.Connected, !line.Stopped);
+        EXPECT_EQ(asked.Port.Answer, line.Expected);
+        EXPECT_FALSE(link.Busy());
+        if (!line.Stopped) {
+            EXPECT_TRUE(meter.WaitForFrames(1));
+        }
+    }
+}
+
 TEST_F(MeterLinkTest, AnActionForWhenIdleWaitsForTheAnswersDueBeforeIt) {
     std::vector<std::string> order;
     QObject::connect(link.get(), &MeterLink::TickDone, [&order] { order.push_back("answer"); });
