@@ -73,4 +73,21 @@ printf '[Analysis]\r\nLiquidus=221\r\n' > "$home/.config/thermograph/thermograph
 printf '[Analysis]\r\nLiquidus=199\r\n' > "$prefix/bin/thermograph.INI"
 analysis=$(env -u XDG_CONFIG_HOME HOME="$home" "$program" --analyze "$data/ReflowTwoLines.Ps" --json)
 echo "$analysis" | grep -q '"liquidus_c":221,' || fail "the installed program did not read the user's settings: $analysis"
+# The menu entry's command starts the window: with a home of its own it makes its folder there, and
+# is still running (at its start-up messages, or with the window up) when it is stopped.
+window_home=$work/window-home
+exec_command=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/ %[fFuU]//g')
+# shellcheck disable=SC2086 # the command's words, as the desktop splits them
+PATH="$prefix/bin:$PATH" env -u XDG_CONFIG_HOME HOME="$window_home" QT_QPA_PLATFORM=offscreen \
+  $exec_command > "$work/window.log" 2>&1 &
+window=$!
+for _ in $(seq 100); do
+  [ -d "$window_home/.config/thermograph" ] && break
+  sleep 0.1
+done
+sleep 1
+kill -0 "$window" 2>/dev/null || fail "the menu entry's command did not keep running: $(cat "$work/window.log")"
+kill "$window"
+wait "$window" 2>/dev/null || true
+[ -d "$window_home/.config/thermograph" ] || fail "the window made no folder in the user's config folder"
 echo "installed into a prefix: menu entry, icons, metadata and manual page pass their checks"
