@@ -8,10 +8,6 @@
 
 namespace {
 
-QString Translated(const char* text) {
-    return QCoreApplication::translate("PortOffer", text);
-}
-
 // "COM1 (/dev/ttyS0)", or the name alone before a device was looked up.
 QString PortText(const PortFacts& port) {
     const QString name = QString::fromStdString(port.PortName);
@@ -30,11 +26,14 @@ bool MeterMissing(const PortFacts& port) {
 }
 
 bool AskToChoosePort(const PortFacts& port, QWidget* parent) {
-    const QString what = port.Connected ? Translated("No meter answered on %1.").arg(PortText(port))
-                                        : Translated("%1 could not be opened: %2.")
-                                              .arg(PortText(port), QString::fromStdString(port.Failure));
-    const QString question = Translated("Choose the meter's port now? The port dialog lists the serial ports "
-                                        "and finds the one the meter answers on.");
+    const QString what =
+        port.Connected
+            ? QCoreApplication::translate("PortOffer", "No meter answered on %1.").arg(PortText(port))
+            : QCoreApplication::translate("PortOffer", "%1 could not be opened: %2.")
+                  .arg(PortText(port), QString::fromStdString(port.Failure));
+    const QString question = QCoreApplication::translate(
+        "PortOffer", "Choose the meter's port now? The port dialog lists the serial "
+                     "ports and finds the one the meter answers on.");
     return QMessageBox::question(parent, ApplicationTitle, what + QStringLiteral("\n\n") + question,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
