@@ -8,7 +8,12 @@ data=$(cd "$(dirname "$0")/../data" && pwd)
 build=$1
 version=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+window=
+cleanup() {
+  [ -z "$window" ] || kill "$window" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 prefix=$work/prefix
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
@@ -89,5 +94,8 @@ sleep 1
 kill -0 "$window" 2>/dev/null || fail "the menu entry's command did not keep running: $(cat "$work/window.log")"
 kill "$window"
 wait "$window" 2>/dev/null || true
+window=
 [ -d "$window_home/.config/thermograph" ] || fail "the window made no folder in the user's config folder"
-echo "installed into a prefix: menu entry, icons, metadata and manual page pass their checks"
+[ "$(ls "$prefix/bin")" = "$(printf 'thermograph\nthermograph.INI')" ] ||
+  fail "the installed program left files beside itself: $(ls "$prefix/bin")"
+echo "installed into a prefix: menu entry, icons, metadata, manual page and the installed program pass their checks"
