@@ -43,7 +43,7 @@ root=$work/root
 admin=$work/admin
 mkdir -p "$root" "$admin/info" "$admin/updates" "$admin/triggers"
 touch "$admin/status" "$admin/available"
-dpkg --instdir="$root" --admindir="$admin" --force-depends --force-not-root --force-script-chrootless -i "$deb" \
+dpkg --instdir="$root" --admindir="$admin" --force-depends --force-not-root -i "$deb" \
   > "$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
 dpkg --admindir="$admin" -s thermograph | grep -q '^Status: install ok installed' || fail "dpkg does not list it"
 [ "$("$root/usr/bin/thermograph" --version)" = "thermograph $version" ] || fail "the installed program does not run"
