@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and makes the Debian package dist/thermograph_<version>_amd64.deb with CPack:
-# what `cmake --install` puts under /usr, stripped, with the dependencies that dpkg-shlibdeps
-# finds for the libraries the program links.
+# what `cmake --install` puts under /usr, stripped, depending on the packages that dpkg-shlibdeps
+# finds for the libraries the program links and on those that hold the Qt plugins it loads.
 # Usage: scripts/package-deb.sh [BUILD_DIR [DIST_DIR]]   (defaults: build, dist)
 set -euo pipefail
 cd "$(dirname "$0")/.."
