@@ -237,20 +237,21 @@ std::string FreeBadName(const std::string& path) {
 
 std::atomic<int> connectionCount{0};
 
+[[noreturn]] void Fail(const std::string& file, const QSqlError& error) {
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    throw CatalogueError("Catalogue " + file + ": " + error.text().toStdString(),
+                         code == SqliteCorrupt || code == SqliteNotADatabase);
+}
+
 QSqlQuery Run(const QString& connection, const std::string& file, const QString& sql,
               const QVariantList& values = {}) {
     QSqlQuery query(QSqlDatabase::database(connection, false));
-    const auto fail = [&](const QSqlError& error) {
-        const int code = error.nativeErrorCode().toInt() & 0xff;
-        throw CatalogueError("Catalogue " + file + ": " + error.text().toStdString(),
-                             code == SqliteCorrupt || code == SqliteNotADatabase);
-    };
     if (!query.prepare(sql))
-        fail(query.lastError());
+        Fail(file, query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        fail(query.lastError());
+        Fail(file, query.lastError());
     return query;
 }
 
@@ -260,14 +261,18 @@ RunCatalogue::RunCatalogue(const std::string& databaseFile, CatalogueOpening ope
     : databaseFile(databaseFile), connectionName(QStringLiteral("catalogue-%1").arg(++connectionCount)) {
     try {
         Open(opening);
+        return;
     } catch (const CatalogueError& error) {
-        if (!error.Damaged || opening != CatalogueOpening::Repair) {
-            Close();
-            throw;
-        }
         Close();
+        if (!error.Damaged || opening != CatalogueOpening::Repair)
+            throw;
+    }
+    try {
         MoveAside();
         Open(opening);
+    } catch (...) {
+        Close();
+        throw;
     }
 }
 
@@ -365,9 +370,12 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
         QStringList marks;
         for (int index = 0; index < columns.size() + 4; ++index)
             marks << "?";
-        const QString insert = "INSERT OR REPLACE INTO runs (" + columns.join(", ") +
-                               ", board_key, operator_key, profile_key, search_key) VALUES (" +
-                               marks.join(", ") + ")";
+        // Prepared once for the whole batch.
+        QSqlQuery insert(QSqlDatabase::database(connectionName, false));
+        if (!insert.prepare("INSERT OR REPLACE INTO runs (" + columns.join(", ") +
+                            ", board_key, operator_key, profile_key, search_key) VALUES (" +
+                            marks.join(", ") + ")"))
+            Fail(databaseFile, insert.lastError());
         for (const CatalogueEntry& entry : entries) {
             const RunInfo& info = entry.Info;
             QVariantList values = RowValues(entry);
@@ -375,7 +383,10 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
                    << QStringList{Folded(info.Board), Folded(info.Operator), Folded(info.Job),
                                   Folded(info.Note)}
                           .join(SearchSeparator);
-            Run(connectionName, databaseFile, insert, values);
+            for (int index = 0; index < values.size(); ++index)
+                insert.bindValue(index, values[index]);
+            if (!insert.exec())
+                Fail(databaseFile, insert.lastError());
         }
         for (const std::string& path : removedPaths)
             Run(connectionName, databaseFile, "DELETE FROM runs WHERE path = ?", {Text(path)});
