@@ -63,8 +63,9 @@ CatalogueSources CatalogueSourcesOf(const std::string& runsFolder, const std::st
 RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& sources) {
     RefreshReport report;
     const std::string thresholds = ThresholdsText(sources.Thresholds);
-    const bool thresholdsChanged = catalogue.StoredThresholds() != thresholds;
-    std::unordered_map<std::string, RunCatalogue::Stamps> known;
+    if (catalogue.StoredThresholds() != thresholds)
+        catalogue.ReplaceThresholds(thresholds);
+    std::unordered_map<std::string, RunCatalogue::Stamps> known; // read after the thresholds' change
     for (RunCatalogue::Stamps& stamps : catalogue.AllStamps())
         known.emplace(stamps.Path, std::move(stamps));
 
@@ -95,8 +96,7 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             if (fs::exists(Utf8Path(path + RecordingSuffix), error))
                 continue;
             const auto entry = known.find(path);
-            const bool same = entry != known.end() && !thresholdsChanged &&
-                              entry->second.Run == StampOfFile(path) &&
+            const bool same = entry != known.end() && entry->second.Run == StampOfFile(path) &&
                               entry->second.Info == StampOfFile(RunInfoPath(path));
             if (same) {
                 ++report.Unchanged;
@@ -119,7 +119,6 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
     }
     report.Removed = static_cast<int>(removed.size());
     catalogue.Apply(batch, removed);
-    catalogue.StoreThresholds(thresholds);
     return report;
 }
 

@@ -289,6 +289,10 @@ void RunCatalogue::Open(CatalogueOpening opening) {
             throw CatalogueError(
                 "Catalogue " + databaseFile + ": " + database.lastError().text().toStdString(), false);
     }
+    // A catalogue of a newer program is left exactly as it is.
+    if (Version() > CatalogueSchemaVersion)
+        throw CatalogueError("Catalogue " + databaseFile + " was made by a newer version of the program",
+                             false);
     // Readers never wait for the writer, and a killed writer leaves a whole database behind.
     Run(connectionName, databaseFile, "PRAGMA journal_mode=WAL");
     Run(connectionName, databaseFile, "PRAGMA synchronous=NORMAL");
@@ -300,18 +304,19 @@ void RunCatalogue::Open(CatalogueOpening opening) {
     Upgrade();
 }
 
+int RunCatalogue::Version() {
+    QSqlQuery query = Run(connectionName, databaseFile, "PRAGMA user_version");
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 void RunCatalogue::Upgrade() {
-    const auto version = [&]() {
-        QSqlQuery query = Run(connectionName, databaseFile, "PRAGMA user_version");
-        return query.next() ? query.value(0).toInt() : 0;
-    };
-    if (version() == CatalogueSchemaVersion)
+    if (Version() == CatalogueSchemaVersion)
         return;
     // Another process may be making the schema at the same time: the version is read again inside
     // the write transaction.
     Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
     try {
-        int current = version();
+        int current = Version();
         if (current > CatalogueSchemaVersion)
             throw CatalogueError("Catalogue " + databaseFile + " was made by a newer version of the program",
                                  false);
@@ -470,7 +475,15 @@ std::string RunCatalogue::StoredThresholds() {
     return query.next() ? Utf8(query.value(0)) : std::string();
 }
 
-void RunCatalogue::StoreThresholds(const std::string& text) {
-    Run(connectionName, databaseFile, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
-        {ThresholdsKey, Text(text)});
+void RunCatalogue::ReplaceThresholds(const std::string& text) {
+    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
+    try {
+        Run(connectionName, databaseFile, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
+            {ThresholdsKey, Text(text)});
+        Run(connectionName, databaseFile, "UPDATE runs SET run_size = -1");
+        Run(connectionName, databaseFile, "COMMIT");
+    } catch (...) {
+        RollBack();
+        throw;
+    }
 }

@@ -96,10 +96,13 @@ public:
 
     // The analysis thresholds the entries were made with, as text; empty for a fresh catalogue.
     std::string StoredThresholds();
-    void StoreThresholds(const std::string& text);
+    // Stores other thresholds and marks every entry as changed, in one transaction: a refresh that is
+    // killed part of the way still analyses the rest again at the next start.
+    void ReplaceThresholds(const std::string& text);
 
 private:
     void Open(CatalogueOpening opening);
+    int Version();
     void Upgrade();
     void RollBack();
     void Close();
