@@ -8,9 +8,12 @@
 #include "catalogue/CatalogueEntry.h"
 #include "catalogue/CatalogueFolders.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <set>
+#include <thread>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -22,6 +25,8 @@ const char RecordingSuffix[] = ".recording";
 // Entries written in one transaction: a killed refresh keeps all but the last batch, and readers of
 // other processes wait for no more than one batch.
 constexpr std::size_t BatchSize = 200;
+// Beyond a few threads the disk, not the cores, is what a catalogue waits for.
+constexpr std::size_t MaxThreads = 4;
 
 std::string NumberText(double value) {
     char text[64];
@@ -41,6 +46,26 @@ fs::path FolderPath(const std::string& folder) {
     if (!path.has_filename() && path.has_parent_path() && path != path.root_path())
         path = path.parent_path();
     return path;
+}
+
+// Reads and analyses the files on every core (each file is plain work of its own), in their order.
+std::vector<CatalogueEntry> CatalogueFiles(const std::vector<std::string>& paths,
+                                           const CatalogueSources& sources) {
+    std::vector<CatalogueEntry> entries(paths.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t index = next++; index < paths.size(); index = next++)
+            entries[index] = CatalogueRunFile(paths[index], sources.Thresholds, sources.NormFolder);
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), MaxThreads) - 1;
+    std::vector<std::thread> threads;
+    for (std::size_t count = 0; count < std::min(helpers, paths.size()); ++count)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
+    return entries;
 }
 
 bool IsRunFileName(const std::string& name) {
@@ -73,7 +98,7 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
     folders.insert(folders.end(), sources.ExtraFolders.begin(), sources.ExtraFolders.end());
     std::set<std::string> seen;
     std::set<std::string> unlisted; // folders whose entries stay, as they could not be looked at
-    std::vector<CatalogueEntry> batch;
+    std::vector<std::string> batch; // the files to analyse next
     for (const std::string& folderName : folders) {
         const fs::path folder = FolderPath(folderName);
         std::error_code error;
@@ -102,10 +127,10 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
                 ++report.Unchanged;
                 continue;
             }
-            batch.push_back(CatalogueRunFile(path, sources.Thresholds, sources.NormFolder));
+            batch.push_back(path);
             ++report.Analysed;
             if (batch.size() == BatchSize) {
-                catalogue.Apply(batch, {});
+                catalogue.Apply(CatalogueFiles(batch, sources), {});
                 batch.clear();
             }
         }
@@ -118,7 +143,7 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             removed.push_back(path);
     }
     report.Removed = static_cast<int>(removed.size());
-    catalogue.Apply(batch, removed);
+    catalogue.Apply(CatalogueFiles(batch, sources), removed);
     return report;
 }
 
