@@ -81,9 +81,11 @@ public:
     std::vector<Stamps> AllStamps();
 
     // The runs that pass the filter. An unreadable run is a row too (with its Error): it passes a filter
-    // that asks for no verdict.
+    // that asks for no verdict. A Since or Until that is no calendar day raises Exception, as does a
+    // trend of a figure IsTrendFigure does not know.
     int Count(const CatalogueFilter& filter);
-    // One page of the query's rows: at most limit entries from offset on.
+    // One page of the query's rows: at most limit entries from offset on. Texts sort by their bytes
+    // (UTF-8), an empty figure before every number; rows of equal value by path.
     std::vector<CatalogueEntry> Page(const CatalogueQuery& query, int offset, int limit);
     // The filtered runs whose line (1 based) has the figure ("peak_c", "window_index", ...), in start order.
     std::vector<TrendValue> Trend(const CatalogueFilter& filter, const std::string& figure, int line);
