@@ -68,6 +68,22 @@ std::vector<CatalogueEntry> CatalogueFiles(const std::vector<std::string>& paths
     return entries;
 }
 
+// Writes the entries whose files are still as they were read, under the write lock: a file changed
+// since (a tag from another process) has been or will be catalogued by whoever changed it, and the
+// entry read before must not overwrite that.
+void ApplyUnchanged(RunCatalogue& catalogue, std::vector<CatalogueEntry> entries,
+                    const std::vector<std::string>& removed) {
+    catalogue.WithWriteLock([&] {
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [](const CatalogueEntry& entry) {
+                                         return StampOfFile(entry.Path) != entry.RunStamp ||
+                                                StampOfFile(RunInfoPath(entry.Path)) != entry.InfoStamp;
+                                     }),
+                      entries.end());
+        catalogue.Apply(entries, removed);
+    });
+}
+
 bool IsRunFileName(const std::string& name) {
     const std::size_t length = sizeof RunSuffix - 1;
     return name.size() > length && name.compare(name.size() - length, length, RunSuffix) == 0;
@@ -130,7 +146,7 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             batch.push_back(path);
             ++report.Analysed;
             if (batch.size() == BatchSize) {
-                catalogue.Apply(CatalogueFiles(batch, sources), {});
+                ApplyUnchanged(catalogue, CatalogueFiles(batch, sources), {});
                 batch.clear();
             }
         }
@@ -143,7 +159,7 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             removed.push_back(path);
     }
     report.Removed = static_cast<int>(removed.size());
-    catalogue.Apply(CatalogueFiles(batch, sources), removed);
+    ApplyUnchanged(catalogue, CatalogueFiles(batch, sources), removed);
     return report;
 }
 
@@ -156,4 +172,20 @@ bool CatalogueOneRun(RunCatalogue& catalogue, const CatalogueSources& sources, c
         return false;
     catalogue.Upsert(CatalogueRunFile(path.u8string(), sources.Thresholds, sources.NormFolder));
     return true;
+}
+
+void ChangeRunInfo(RunCatalogue& catalogue, const CatalogueSources& sources, const std::string& runFile,
+                   const std::function<RunInfo(const RunInfo& stored)>& change) {
+    catalogue.WithWriteLock([&] {
+        WriteRunInfo(runFile, change(ReadRunInfo(runFile)));
+        CatalogueOneRun(catalogue, sources, runFile);
+    });
+}
+
+RunInfo EndedRunInfo(const RunInfo& stored, const RunInfo& window) {
+    RunInfo info = window;
+    for (std::string RunInfo::*field : {&RunInfo::Operator, &RunInfo::Board, &RunInfo::Job, &RunInfo::Note})
+        if (!(stored.*field).empty())
+            info.*field = stored.*field;
+    return info;
 }

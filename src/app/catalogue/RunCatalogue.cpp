@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -312,10 +313,9 @@ int RunCatalogue::Version() {
 void RunCatalogue::Upgrade() {
     if (Version() == CatalogueSchemaVersion)
         return;
-    // Another process may be making the schema at the same time: the version is read again inside
-    // the write transaction.
-    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
-    try {
+    // Another process may be making the schema at the same time: the version is read again under the
+    // write lock.
+    WithWriteLock([&] {
         int current = Version();
         if (current > CatalogueSchemaVersion)
             throw CatalogueError("Catalogue " + databaseFile + " was made by a newer version of the program",
@@ -326,8 +326,22 @@ void RunCatalogue::Upgrade() {
         }
         Run(connectionName, databaseFile,
             QStringLiteral("PRAGMA user_version=%1").arg(CatalogueSchemaVersion));
+    });
+}
+
+void RunCatalogue::WithWriteLock(const std::function<void()>& work) {
+    if (writing) {
+        work();
+        return;
+    }
+    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
+    writing = true;
+    try {
+        work();
         Run(connectionName, databaseFile, "COMMIT");
+        writing = false;
     } catch (...) {
+        writing = false;
         RollBack();
         throw;
     }
@@ -369,8 +383,7 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
                          const std::vector<std::string>& removedPaths) {
     if (entries.empty() && removedPaths.empty())
         return;
-    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
-    try {
+    WithWriteLock([&] {
         const QStringList& columns = CatalogueRunColumns();
         QStringList marks;
         for (int index = 0; index < columns.size() + 4; ++index)
@@ -395,11 +408,7 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
         }
         for (const std::string& path : removedPaths)
             Run(connectionName, databaseFile, "DELETE FROM runs WHERE path = ?", {Text(path)});
-        Run(connectionName, databaseFile, "COMMIT");
-    } catch (...) {
-        RollBack();
-        throw;
-    }
+    });
 }
 
 std::optional<CatalogueEntry> RunCatalogue::Entry(const std::string& path) {
@@ -476,14 +485,9 @@ std::string RunCatalogue::StoredThresholds() {
 }
 
 void RunCatalogue::ReplaceThresholds(const std::string& text) {
-    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
-    try {
+    WithWriteLock([&] {
         Run(connectionName, databaseFile, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
             {ThresholdsKey, Text(text)});
         Run(connectionName, databaseFile, "UPDATE runs SET run_size = -1");
-        Run(connectionName, databaseFile, "COMMIT");
-    } catch (...) {
-        RollBack();
-        throw;
-    }
+    });
 }

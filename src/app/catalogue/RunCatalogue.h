@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     // The file the broken database was moved to when this opening found one; empty otherwise.
     const std::string& MovedAside() const { return movedAside; }
 
+    // Runs work in one write transaction, which no other connection (of this process or another) can
+    // hold meanwhile: what work reads from the files and writes into the catalogue is not interleaved
+    // with another writer's. Writes inside it join its transaction. Rolled back when work raises.
+    void WithWriteLock(const std::function<void()>& work);
+
     // Adds the entry, or replaces the one of the same path, in one transaction.
     void Upsert(const CatalogueEntry& entry);
     // Replaces the entries and removes those of the given paths, all in one transaction.
@@ -113,4 +119,5 @@ private:
     std::string databaseFile;
     std::string movedAside;
     QString connectionName;
+    bool writing = false; // inside WithWriteLock
 };
