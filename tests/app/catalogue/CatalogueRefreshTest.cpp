@@ -232,6 +232,30 @@ TEST_F(CatalogueRefreshTest, InfoChangesWaitForTheWriteLock) {
     EXPECT_EQ(catalogue.Entry(run)->Info, stored);
 }
 
+// A refresh that read a run before another writer tagged it does not put the old info back.
+TEST_F(CatalogueRefreshTest, ARefreshNeverOverwritesANewerTag) {
+    const std::string run = Run("other name.Ps");
+    RunCatalogue holder(Database());
+    RefreshCatalogue(holder, sources);
+    WriteRunFile(run, 244);
+    std::thread refresh;
+    holder.WithWriteLock([&] {
+        refresh = std::thread([&] {
+            RunCatalogue catalogue(Database());
+            RefreshCatalogue(catalogue, sources);
+        });
+        // The refresh reads the changed run, then waits for the lock.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ChangeRunInfo(holder, sources, run, [](RunInfo info) {
+            info.Board = "B-tag";
+            return info;
+        });
+    });
+    refresh.join();
+    EXPECT_EQ(holder.Entry(run)->Info.Board, "B-tag");
+    EXPECT_EQ(holder.Entry(run)->Lines[0].Figures.Peak, 244);
+}
+
 TEST(EndedRunInfoTest, AScriptsTagWinsOverTheWindowsFields) {
     RunInfo stored;
     stored.Board = "tag";
