@@ -1,10 +1,11 @@
 // The run catalogue's goals. Filtering 10^5 catalogued runs, as the Runs page does at each keystroke
-// (a count and the first page of rows, sorted three ways): below 100 ms per iteration. A first catalogue of
-// run files of 600 points each against reading them with the curve reader alone: at most 1.5x. A second start
-// with nothing changed (open, check and refresh): below 0.5 s. Cataloguing a finished run, the GUI thread's
-// part (posting the job, taking the answer, reading a page again): at most 20 ms
-// ("longest_stall_ms"). The files' benchmarks use 1000 files unless CATALOGUE_BENCH_FILES says more
-// (10000 is the goal's size; its files take about 250 MB in TMPDIR).
+// (a count and the first page of rows, sorted three ways): below 100 ms per iteration. A first
+// catalogue of run files of 600 points each against reading them with the curve reader alone: at most
+// 1.5x, compared on the CPU time of the whole process (every thread's), which other programs' load
+// does not bend. A second start with nothing changed (open, check and refresh): below 0.5 s.
+// Cataloguing a finished run, the GUI thread's part (posting the job, taking the answer, reading a
+// page again): at most 20 ms ("longest_stall_ms"). The files' benchmarks use 1000 files unless
+// CATALOGUE_BENCH_FILES says more (10000 is the goal's size; its files take about 250 MB in TMPDIR).
 #include "app/catalogue/CatalogueRefresh.h"
 #include "app/catalogue/CatalogueWorker.h"
 #include "app/catalogue/RunCatalogue.h"
