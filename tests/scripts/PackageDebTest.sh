@@ -30,10 +30,12 @@ for library in $(objdump -p "$build/bin/thermograph" | awk '$1 == "NEEDED" {prin
   echo "$depend_names" | grep -Fqx "$owner" || fail "$library ($owner) is not among the dependencies: $depends"
 done
 
-# The window's icons are SVG pictures, which Qt draws with a plugin that no linker sees.
-icon_engine=$(qmake -query QT_INSTALL_PLUGINS)/iconengines/libqsvgicon.so
-owner=$(dpkg -S "$icon_engine" | cut -d: -f1)
-echo "$depend_names" | grep -Fqx "$owner" || fail "$owner, which holds Qt's SVG icon engine, is not among the dependencies"
+# Plugins that no linker sees: the SVG icon engine draws the window's icons, and the SQLite
+# driver opens the run catalogue.
+for plugin in iconengines/libqsvgicon.so sqldrivers/libqsqlite.so; do
+  owner=$(dpkg -S "$(qmake -query QT_INSTALL_PLUGINS)/$plugin" | cut -d: -f1)
+  echo "$depend_names" | grep -Fqx "$owner" || fail "$owner, which holds Qt's $plugin, is not among the dependencies"
+done
 
 dpkg-deb --contents "$deb" > "$work/contents.txt"
 if grep -q 'udev' "$work/contents.txt"; then fail "the package carries a udev rule"; fi
