@@ -5,6 +5,7 @@
 #include "app/chart/PlotPictures.h"
 #include "app/runs/RunListSource.h"
 #include "app/runs/TrendPlot.h"
+#include "app/window/ControlPlacement.h"
 #include "app/window/ErrorBox.h"
 #include "base/ErrorPrefix.h"
 
@@ -46,7 +47,7 @@ RunTrendWindow::RunTrendWindow(RunListSource& source, std::function<std::optiona
     cmbTrendLine->addItem(tr("Line 2"), 2);
     lblTrendStatistics = new QLabel(this);
     lblTrendStatistics->setObjectName(QStringLiteral("lblTrendStatistics"));
-    btnTrendExport = new QPushButton(tr("Export\u2026"), this);
+    btnTrendExport = new QPushButton(Icon("save"), tr("Export\u2026"), this);
     btnTrendExport->setObjectName(QStringLiteral("btnTrendExport"));
     pltTrend = new TrendPlot(this);
 

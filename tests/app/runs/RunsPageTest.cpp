@@ -2,9 +2,12 @@
 
 #include "analysis/NormFile.h"
 #include "app/chart/ChartCurve.h"
+#include "app/chart/ChartBackgroundCurves.h"
 #include "app/chart/ChartView.h"
 #include "app/chart/RunOverlays.h"
 #include "app/cli/ProgramRun.h"
+#include "app/runs/RunInfoDialog.h"
+#include "app/runs/RunInfoFields.h"
 #include "app/runs/RunTrendWindow.h"
 #include "app/runs/RunsPage.h"
 #include "app/runs/RunsTableModel.h"
@@ -18,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,6 +218,66 @@ TEST_F(RunsPageTest, TheTrendShowsTheFiguresStatisticsAgainstTheNormInForce) {
     EXPECT_NE(folder.Read("trend.svg").find("<svg"), std::string::npos);
     trend->SavePicture(folder.File("trend.png"));
     EXPECT_EQ(folder.Read("trend.png").substr(1, 3), "PNG");
+}
+
+TEST_F(RunsPageTest, ARunsInformationIsEditedFromTheList) {
+    WriteRuns();
+    Start();
+    Page().grdRuns->selectRow(0);
+    {
+        ModalScript script({[](QWidget* modal) {
+            auto* dialog = qobject_cast<RunInfoDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            RunInfoFields& fields = *dialog->Fields();
+            EXPECT_EQ(fields.edtBoard->text(), QStringLiteral("SN-300"));
+            fields.edtBoard->setFocus();
+            fields.edtBoard->selectAll();
+            QTest::keyClicks(fields.edtBoard, QStringLiteral("SN-301"));
+            QTest::keyClick(fields.edtBoard, Qt::Key_Return);
+            EXPECT_TRUE(dialog->isVisible()) << "Enter moved on and did not close the dialog";
+            dialog->accept();
+        }});
+        QTest::mouseClick(Page().btnRunEdit, Qt::LeftButton);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Model().index(0, 3).data().toString() == QStringLiteral("SN-301"); }));
+    const RunInfo info = ReadRunInfo(RunFile(runCases[2].name));
+    EXPECT_EQ(info.Board, "SN-301");
+    // What the program recorded by itself stays.
+    EXPECT_EQ(info.Profile, "Lead free");
+    EXPECT_EQ(info.Operator, "Ann");
+}
+
+TEST_F(RunsPageTest, UseAsReferenceLoadsTheSelectedRun) {
+    WriteRuns();
+    Start();
+    Page().grdRuns->selectRow(2);
+    QTest::mouseClick(Page().btnRunReference, Qt::LeftButton);
+    ASSERT_TRUE(form->Analysis().Reference().IsLoaded());
+    EXPECT_EQ(form->Analysis().Reference().FileName(), RunFile(runCases[0].name));
+}
+
+// An added folder is remembered in the settings file and its runs join the list.
+TEST_F(RunsPageTest, AddFolderCataloguesItsRunsToo) {
+    WriteRuns();
+    const std::string other = folder.File("bench2");
+    std::filesystem::create_directories(other);
+    WriteRun(other + "/2026-11-30_07-00-00.Ps", 250);
+    Start();
+    ASSERT_EQ(Rows(), 3);
+    {
+        ModalScript script({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromStdString(other));
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        QTest::mouseClick(Page().btnRunsFolder, Qt::LeftButton);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Rows() == 4; }, 10000));
+    EXPECT_EQ(Column(6).last(), QStringLiteral("250.0"));
+    EXPECT_NE(folder.Read("thermograph.INI").find("[Catalogue]\r\nFolders=" + other), std::string::npos)
+        << folder.Read("thermograph.INI");
 }
 
 } // namespace
