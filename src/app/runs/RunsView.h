@@ -64,8 +64,6 @@ signals:
     void UseAsReference(const QString& runFile);
     void ReportRun(const QString& runFile);
     void OverlayRuns(const QStringList& runFiles);
-    // The list has read the catalogue again.
-    void ListChanged();
 
 private:
     void ApplyFilters();

@@ -1,17 +1,17 @@
 #include "app/support/AppTestSupport.h"
 
 #include "analysis/NormFile.h"
-#include "app/chart/ChartCurve.h"
 #include "app/chart/ChartBackgroundCurves.h"
+#include "app/chart/ChartCurve.h"
 #include "app/chart/ChartView.h"
 #include "app/chart/RunOverlays.h"
-#include "app/cli/ProgramRun.h"
 #include "app/runs/RunInfoDialog.h"
 #include "app/runs/RunInfoFields.h"
 #include "app/runs/RunTrendWindow.h"
 #include "app/runs/RunsPage.h"
 #include "app/runs/RunsTableModel.h"
 #include "app/runs/RunsView.h"
+#include "app/runs/TrendPlot.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/Form1.h"
 #include "catalogue/RunInfo.h"
@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <qwt_plot_marker.h>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +208,16 @@ TEST_F(RunsPageTest, TheTrendShowsTheFiguresStatisticsAgainstTheNormInForce) {
     EXPECT_EQ(trend->lblTrendStatistics->text(),
               QString::fromUtf8("n = 3   mean = 244.00   σ = 4.00   Cp = 1.25   Cpk = 1.17"));
 
+    // The plot: a point a run, the mean, ±3σ and the norm's limits.
+    EXPECT_EQ(trend->pltTrend->Points().dataSize(), 3u);
+    EXPECT_DOUBLE_EQ(trend->pltTrend->Points().sample(2).y(), 248);
+    EXPECT_NEAR(trend->pltTrend->Mean().yValue(), 244, 1e-9);
+    EXPECT_NEAR(trend->pltTrend->UpperSigma().yValue(), 256, 1e-9);
+    EXPECT_NEAR(trend->pltTrend->LowerSigma().yValue(), 232, 1e-9);
+    EXPECT_TRUE(trend->pltTrend->UpperLimit().isVisible());
+    EXPECT_DOUBLE_EQ(trend->pltTrend->UpperLimit().yValue(), 260);
+    EXPECT_DOUBLE_EQ(trend->pltTrend->LowerLimit().yValue(), 230);
+
     // Line 2 lies 5 ℃ lower; the filters narrow the trend as they narrow the list.
     trend->cmbTrendLine->setCurrentIndex(1);
     EXPECT_NEAR(trend->Statistics().Mean.value_or(0), 239, 1e-9);
@@ -278,6 +290,27 @@ TEST_F(RunsPageTest, AddFolderCataloguesItsRunsToo) {
     EXPECT_EQ(Column(6).last(), QStringLiteral("250.0"));
     EXPECT_NE(folder.Read("thermograph.INI").find("[Catalogue]\r\nFolders=" + other), std::string::npos)
         << folder.Read("thermograph.INI");
+}
+
+TEST_F(RunsPageTest, ReportSavesTheSelectedRunsPdfReport) {
+    WriteRuns();
+    Start();
+    Page().grdRuns->selectRow(1);
+    const std::string pdf = folder.File("report.pdf");
+    {
+        ModalScript script({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromStdString(pdf));
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        QTest::mouseClick(Page().btnRunReport, Qt::LeftButton);
+        ASSERT_TRUE(WaitForMeter(*form));
+        ASSERT_TRUE(WaitUntil([&] { return folder.Exists("report.pdf"); }));
+    }
+    EXPECT_EQ(folder.Read("report.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(form->CurveFileShown(), RunFile(runCases[1].name));
 }
 
 } // namespace
