@@ -22,6 +22,8 @@ QDateEdit* MakeDateBound(QWidget* parent, const char* name, const QString& tip) 
     edit->setSpecialValueText(RunsPage::tr("any"));
     edit->setDate(edit->minimumDate());
     edit->setToolTip(tip);
+    // The list needs the width more than the dates do.
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
     return edit;
 }
 
@@ -43,6 +45,7 @@ RunsPage::RunsPage() {
     edtRunSearch->setObjectName(QStringLiteral("edtRunSearch"));
     edtRunSearch->setPlaceholderText(tr("Search board, operator, job, note"));
     edtRunSearch->setClearButtonEnabled(true);
+    edtRunSearch->setMinimumWidth(120);
     dtpRunsFrom = MakeDateBound(this, "dtpRunsFrom", tr("Runs from this day on"));
     dtpRunsTo = MakeDateBound(this, "dtpRunsTo", tr("Runs up to this day"));
     cmbRunsProfile = new QComboBox(this);

@@ -63,6 +63,18 @@ TEST_F(RunInfoEntryTest, ABarcodeScanWithEnterFillsTheBoardAndMovesOn) {
     EXPECT_FALSE(Find<QToolButton>(*form, "btnRun")->isChecked());
 }
 
+// The page is only 162 pixels high: each field is whole on it, at its full height.
+TEST_F(RunInfoEntryTest, EveryFieldIsWholeOnThePage) {
+    auto form = Start();
+    RunInfoFields& fields = *form->ts4->grpRunInfo;
+    for (QLineEdit* field : {fields.edtOperator, fields.edtBoard, fields.edtJob, fields.edtNote}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QRect place(field->mapTo(form->ts4, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(form->ts4->rect().contains(place)) << place.y() << "+" << place.height();
+        EXPECT_GE(field->height(), field->minimumSizeHint().height());
+    }
+}
+
 // In a dialog, Enter would press the default button and close it with half the entry.
 TEST_F(RunInfoEntryTest, EnterInAFieldNeverPressesADialogsDefaultButton) {
     QDialog dialog;
