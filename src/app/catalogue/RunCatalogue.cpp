@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -237,20 +238,21 @@ std::string FreeBadName(const std::string& path) {
 
 std::atomic<int> connectionCount{0};
 
+[[noreturn]] void Fail(const std::string& file, const QSqlError& error) {
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    throw CatalogueError("Catalogue " + file + ": " + error.text().toStdString(),
+                         code == SqliteCorrupt || code == SqliteNotADatabase);
+}
+
 QSqlQuery Run(const QString& connection, const std::string& file, const QString& sql,
               const QVariantList& values = {}) {
     QSqlQuery query(QSqlDatabase::database(connection, false));
-    const auto fail = [&](const QSqlError& error) {
-        const int code = error.nativeErrorCode().toInt() & 0xff;
-        throw CatalogueError("Catalogue " + file + ": " + error.text().toStdString(),
-                             code == SqliteCorrupt || code == SqliteNotADatabase);
-    };
     if (!query.prepare(sql))
-        fail(query.lastError());
+        Fail(file, query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec())
-        fail(query.lastError());
+        Fail(file, query.lastError());
     return query;
 }
 
@@ -260,14 +262,18 @@ RunCatalogue::RunCatalogue(const std::string& databaseFile, CatalogueOpening ope
     : databaseFile(databaseFile), connectionName(QStringLiteral("catalogue-%1").arg(++connectionCount)) {
     try {
         Open(opening);
+        return;
     } catch (const CatalogueError& error) {
-        if (!error.Damaged || opening != CatalogueOpening::Repair) {
-            Close();
-            throw;
-        }
         Close();
+        if (!error.Damaged || opening != CatalogueOpening::Repair)
+            throw;
+    }
+    try {
         MoveAside();
         Open(opening);
+    } catch (...) {
+        Close();
+        throw;
     }
 }
 
@@ -284,6 +290,10 @@ void RunCatalogue::Open(CatalogueOpening opening) {
             throw CatalogueError(
                 "Catalogue " + databaseFile + ": " + database.lastError().text().toStdString(), false);
     }
+    // A catalogue of a newer program is left exactly as it is.
+    if (Version() > CatalogueSchemaVersion)
+        throw CatalogueError("Catalogue " + databaseFile + " was made by a newer version of the program",
+                             false);
     // Readers never wait for the writer, and a killed writer leaves a whole database behind.
     Run(connectionName, databaseFile, "PRAGMA journal_mode=WAL");
     Run(connectionName, databaseFile, "PRAGMA synchronous=NORMAL");
@@ -295,18 +305,18 @@ void RunCatalogue::Open(CatalogueOpening opening) {
     Upgrade();
 }
 
+int RunCatalogue::Version() {
+    QSqlQuery query = Run(connectionName, databaseFile, "PRAGMA user_version");
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 void RunCatalogue::Upgrade() {
-    const auto version = [&]() {
-        QSqlQuery query = Run(connectionName, databaseFile, "PRAGMA user_version");
-        return query.next() ? query.value(0).toInt() : 0;
-    };
-    if (version() == CatalogueSchemaVersion)
+    if (Version() == CatalogueSchemaVersion)
         return;
-    // Another process may be making the schema at the same time: the version is read again inside
-    // the write transaction.
-    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
-    try {
-        int current = version();
+    // Another process may be making the schema at the same time: the version is read again under the
+    // write lock.
+    WithWriteLock([&] {
+        int current = Version();
         if (current > CatalogueSchemaVersion)
             throw CatalogueError("Catalogue " + databaseFile + " was made by a newer version of the program",
                                  false);
@@ -316,8 +326,22 @@ void RunCatalogue::Upgrade() {
         }
         Run(connectionName, databaseFile,
             QStringLiteral("PRAGMA user_version=%1").arg(CatalogueSchemaVersion));
+    });
+}
+
+void RunCatalogue::WithWriteLock(const std::function<void()>& work) {
+    if (writing) {
+        work();
+        return;
+    }
+    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
+    writing = true;
+    try {
+        work();
         Run(connectionName, databaseFile, "COMMIT");
+        writing = false;
     } catch (...) {
+        writing = false;
         RollBack();
         throw;
     }
@@ -359,15 +383,17 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
                          const std::vector<std::string>& removedPaths) {
     if (entries.empty() && removedPaths.empty())
         return;
-    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
-    try {
+    WithWriteLock([&] {
         const QStringList& columns = CatalogueRunColumns();
         QStringList marks;
         for (int index = 0; index < columns.size() + 4; ++index)
             marks << "?";
-        const QString insert = "INSERT OR REPLACE INTO runs (" + columns.join(", ") +
-                               ", board_key, operator_key, profile_key, search_key) VALUES (" +
-                               marks.join(", ") + ")";
+        // Prepared once for the whole batch.
+        QSqlQuery insert(QSqlDatabase::database(connectionName, false));
+        if (!insert.prepare("INSERT OR REPLACE INTO runs (" + columns.join(", ") +
+                            ", board_key, operator_key, profile_key, search_key) VALUES (" +
+                            marks.join(", ") + ")"))
+            Fail(databaseFile, insert.lastError());
         for (const CatalogueEntry& entry : entries) {
             const RunInfo& info = entry.Info;
             QVariantList values = RowValues(entry);
@@ -375,15 +401,14 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
                    << QStringList{Folded(info.Board), Folded(info.Operator), Folded(info.Job),
                                   Folded(info.Note)}
                           .join(SearchSeparator);
-            Run(connectionName, databaseFile, insert, values);
+            for (int index = 0; index < values.size(); ++index)
+                insert.bindValue(index, values[index]);
+            if (!insert.exec())
+                Fail(databaseFile, insert.lastError());
         }
         for (const std::string& path : removedPaths)
             Run(connectionName, databaseFile, "DELETE FROM runs WHERE path = ?", {Text(path)});
-        Run(connectionName, databaseFile, "COMMIT");
-    } catch (...) {
-        RollBack();
-        throw;
-    }
+    });
 }
 
 std::optional<CatalogueEntry> RunCatalogue::Entry(const std::string& path) {
@@ -459,7 +484,10 @@ std::string RunCatalogue::StoredThresholds() {
     return query.next() ? Utf8(query.value(0)) : std::string();
 }
 
-void RunCatalogue::StoreThresholds(const std::string& text) {
-    Run(connectionName, databaseFile, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
-        {ThresholdsKey, Text(text)});
+void RunCatalogue::ReplaceThresholds(const std::string& text) {
+    WithWriteLock([&] {
+        Run(connectionName, databaseFile, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
+            {ThresholdsKey, Text(text)});
+        Run(connectionName, databaseFile, "UPDATE runs SET run_size = -1");
+    });
 }
