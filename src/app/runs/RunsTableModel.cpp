@@ -1,8 +1,10 @@
 #include "app/runs/RunsTableModel.h"
 
 #include "app/runs/RunListSource.h"
+#include "base/Exception.h"
 
 #include <QBrush>
+#include <QMetaObject>
 
 #include <cmath>
 
@@ -122,10 +124,12 @@ void RunsTableModel::SetFilter(const CatalogueFilter& filter) {
     Reload();
 }
 
+// Counted before the reset, so that a count that fails leaves the list as it was.
 void RunsTableModel::Reload() {
+    const int count = source != nullptr ? source->Count(query.Filter) : 0;
     beginResetModel();
     pages.clear();
-    rows = source != nullptr ? source->Count(query.Filter) : 0;
+    rows = count;
     endResetModel();
 }
 
@@ -143,7 +147,19 @@ const CatalogueEntry* RunsTableModel::Cached(int row) const {
     if (page == pages.end()) {
         if (pages.size() >= PagesKept)
             pages.clear();
-        page = pages.emplace(first, source->Page(query, first, PageSize)).first;
+        std::vector<CatalogueEntry> read;
+        try {
+            read = source->Page(query, first, PageSize);
+        } catch (const Exception& error) {
+            // The view asks while it paints: the page stays empty until the list is read again, and
+            // the failure is told once the paint is over.
+            auto* self = const_cast<RunsTableModel*>(this);
+            QMetaObject::invokeMethod(
+                self,
+                [self, message = QString::fromStdString(error.Message())] { emit self->Failed(message); },
+                Qt::QueuedConnection);
+        }
+        page = pages.emplace(first, std::move(read)).first;
     }
     const std::size_t offset = static_cast<std::size_t>(row - first);
     return offset < page->second.size() ? &page->second[offset] : nullptr;
@@ -184,7 +200,14 @@ QVariant RunsTableModel::headerData(int section, Qt::Orientation orientation, in
 void RunsTableModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= ColumnCount)
         return;
+    const CatalogueQuery before = query;
     query.SortColumn = Columns[column];
     query.Descending = order == Qt::DescendingOrder;
-    Reload();
+    // A header's click has no error box around it.
+    try {
+        Reload();
+    } catch (const Exception& error) {
+        query = before;
+        emit Failed(QString::fromStdString(error.Message()));
+    }
 }

@@ -23,7 +23,8 @@ public:
     void SetSource(RunListSource* source);
     void SetFilter(const CatalogueFilter& filter);
     const CatalogueQuery& Query() const { return query; }
-    // Counts and reads again: the source has changed.
+    // Counts and reads again: the source has changed. A count that fails raises the source's error
+    // and leaves the list as it was.
     void Reload();
     // The run of that row; none outside the list.
     std::optional<CatalogueEntry> EntryAt(int row) const;
@@ -33,6 +34,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // Reading a page or sorting failed: the message names the database.
+    void Failed(const QString& message);
 
 private:
     const CatalogueEntry* Cached(int row) const;

@@ -70,6 +70,7 @@ RunsView::RunsView(RunsPage& page, std::string runsFolder, std::string settingsF
     connect(page.btnRunEdit, &QPushButton::clicked, this, guarded(&RunsView::EditSelectedInfo));
     connect(page.btnRunsFolder, &QPushButton::clicked, this, guarded(&RunsView::AddFolder));
     connect(page.btnRunTrend, &QPushButton::clicked, this, guarded(&RunsView::ShowTrend));
+    connect(model, &RunsTableModel::Failed, this, [](const QString& message) { ShowErrorBox(message); });
     // The trend follows the list's filters and the catalogue's changes.
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         if (trend != nullptr && trend->isVisible())
