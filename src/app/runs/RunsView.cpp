@@ -180,7 +180,7 @@ void RunsView::EditSelectedInfo() {
 void RunsView::AddFolder() {
     const QString folder =
         QFileDialog::getExistingDirectory(page.window(), tr("Add folder to the catalogue"));
-    if (folder.isEmpty() || worker == nullptr)
+    if (folder.isEmpty())
         return;
     IniFile settings(settingsFile);
     std::vector<std::string> folders = ReadCatalogueFolders(settings);
@@ -189,7 +189,9 @@ void RunsView::AddFolder() {
         return;
     folders.push_back(added);
     WriteCatalogueFolders(settings, folders);
-    worker->SetExtraFolders(folders);
+    // Before the first run the catalogue reads the list when it starts.
+    if (worker != nullptr)
+        worker->SetExtraFolders(folders);
 }
 
 void RunsView::ShowTrend() {

@@ -292,6 +292,25 @@ TEST_F(RunsPageTest, AddFolderCataloguesItsRunsToo) {
         << folder.Read("thermograph.INI");
 }
 
+// Before the first run there is no catalogue yet; the folder is kept for it all the same.
+TEST_F(RunsPageTest, AFolderAddedBeforeTheFirstRunIsKept) {
+    form = ShowWindowAnsweringThePort(folder);
+    ASSERT_FALSE(form->Runs().Ready());
+    const std::string other = folder.File("bench2");
+    std::filesystem::create_directories(other);
+    {
+        ModalScript script({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromStdString(other));
+            static_cast<QDialog*>(dialog)->accept();
+        }});
+        QTest::mouseClick(Page().btnRunsFolder, Qt::LeftButton);
+    }
+    EXPECT_NE(folder.Read("thermograph.INI").find("[Catalogue]\r\nFolders=" + other), std::string::npos);
+}
+
 TEST_F(RunsPageTest, ReportSavesTheSelectedRunsPdfReport) {
     WriteRuns();
     Start();
