@@ -1,0 +1,36 @@
+#include "app/catalogue/PlantCatalogue.h"
+
+#include <QAtomicInt>
+
+namespace {
+
+// Qt SQL's connection names are process-wide.
+QString NextConnectionName() {
+    static QAtomicInt counter;
+    return QString("plant-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+PlantCatalogue::PlantCatalogue(const PlantAddress& address, const QString& runsFolder,
+                               const QString& catalogueFile, QObject* parent, const PlantUploadPause& pause)
+    : QObject(parent), sender(new PlantSender(address, runsFolder, catalogueFile, NextConnectionName())) {
+    thread.setObjectName("plant catalogue");
+    sender->SetPause(pause);
+    sender->moveToThread(&thread);
+    connect(&thread, &QThread::finished, sender, &QObject::deleteLater);
+    thread.start();
+    QMetaObject::invokeMethod(sender, &PlantSender::Start, Qt::QueuedConnection);
+}
+
+PlantCatalogue::~PlantCatalogue() {
+    // The connections close in the thread that opened them.
+    QMetaObject::invokeMethod(sender, &PlantSender::Stop, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+}
+
+void PlantCatalogue::Send(const PlantRun& run) {
+    QMetaObject::invokeMethod(
+        sender, [sender = sender, run] { sender->Send(run); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/catalogue/PlantSender.h"
+
+#include <QObject>
+#include <QThread>
+
+// The plant catalogue's sending side as the window holds it: a PlantSender on a thread of its own,
+// started at once; the destructor stops it there and ends the thread.
+class PlantCatalogue : public QObject {
+    Q_OBJECT
+
+public:
+    PlantCatalogue(const PlantAddress& address, const QString& runsFolder, const QString& catalogueFile,
+                   QObject* parent = nullptr, const PlantUploadPause& pause = {});
+    ~PlantCatalogue() override;
+
+    // Queues the run for sending; returns at once.
+    void Send(const PlantRun& run);
+    // For connecting to its signals (StatusChanged, AllSent), which arrive queued.
+    PlantSender* Sender() const { return sender; }
+
+private:
+    QThread thread;
+    PlantSender* sender;
+};
