@@ -12,9 +12,9 @@ QString NextConnectionName() {
 
 } // namespace
 
-PlantCatalogue::PlantCatalogue(const PlantAddress& address, const QString& runsFolder,
-                               const QString& catalogueFile, QObject* parent, const PlantUploadPause& pause)
-    : QObject(parent), sender(new PlantSender(address, runsFolder, catalogueFile, NextConnectionName())) {
+PlantCatalogue::PlantCatalogue(const PlantAddress& address, const CatalogueSources& sources, QObject* parent,
+                               const PlantUploadPause& pause)
+    : QObject(parent), sender(new PlantSender(address, sources, NextConnectionName())) {
     thread.setObjectName("plant catalogue");
     sender->SetPause(pause);
     sender->moveToThread(&thread);
@@ -30,7 +30,7 @@ PlantCatalogue::~PlantCatalogue() {
     thread.wait();
 }
 
-void PlantCatalogue::Send(const PlantRun& run) {
+void PlantCatalogue::Send(const QString& fileName) {
     QMetaObject::invokeMethod(
-        sender, [sender = sender, run] { sender->Send(run); }, Qt::QueuedConnection);
+        sender, [sender = sender, fileName] { sender->Send(fileName); }, Qt::QueuedConnection);
 }

@@ -11,12 +11,12 @@ class PlantCatalogue : public QObject {
     Q_OBJECT
 
 public:
-    PlantCatalogue(const PlantAddress& address, const QString& runsFolder, const QString& catalogueFile,
-                   QObject* parent = nullptr, const PlantUploadPause& pause = {});
+    PlantCatalogue(const PlantAddress& address, const CatalogueSources& sources, QObject* parent = nullptr,
+                   const PlantUploadPause& pause = {});
     ~PlantCatalogue() override;
 
-    // Queues the run for sending; returns at once.
-    void Send(const PlantRun& run);
+    // Queues the run (a file name of the runs folder) for sending; returns at once.
+    void Send(const QString& fileName);
     // For connecting to its signals (StatusChanged, AllSent), which arrive queued.
     PlantSender* Sender() const { return sender; }
 

@@ -11,7 +11,9 @@
 #include <QVariant>
 
 // The schema's resource lives in a static library, whose resources are registered only when asked for.
-static void LoadSchemaResource() { Q_INIT_RESOURCE(PlantSchema); }
+static void LoadSchemaResource() {
+    Q_INIT_RESOURCE(PlantSchema);
+}
 
 namespace {
 

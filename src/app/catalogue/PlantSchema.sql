@@ -19,7 +19,8 @@ CREATE TABLE plant_runs (
     norm text NOT NULL DEFAULT '',
     verdict text,
     window_index double precision,
-    lines jsonb NOT NULL,
+    run jsonb NOT NULL,
+    run_text text NOT NULL,
     run_file bytea NOT NULL,
     sent_at timestamptz NOT NULL DEFAULT now(),
     PRIMARY KEY (station, file_name)

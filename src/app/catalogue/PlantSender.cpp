@@ -5,6 +5,9 @@
 #include "app/catalogue/PlantSchema.h"
 #include "app/catalogue/PlantStatus.h"
 
+#include "catalogue/CatalogueEntry.h"
+#include "catalogue/PlantRun.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -18,11 +21,9 @@ constexpr int longestRetryMs = 60000;
 
 } // namespace
 
-PlantSender::PlantSender(const PlantAddress& address, const QString& runsFolder, const QString& catalogueFile,
+PlantSender::PlantSender(const PlantAddress& address, const CatalogueSources& sources,
                          const QString& connectionName)
-    : address(address), runsFolder(runsFolder), catalogueFile(catalogueFile), connectionName(connectionName) {
-    qRegisterMetaType<PlantRun>();
-}
+    : address(address), sources(sources), connectionName(connectionName) {}
 
 PlantSender::~PlantSender() = default;
 
@@ -34,7 +35,8 @@ void PlantSender::Start() {
     }
     try {
         if (!outbox)
-            outbox = std::make_unique<PlantOutbox>(catalogueFile, connectionName + "-outbox");
+            outbox = std::make_unique<PlantOutbox>(QString::fromStdString(CatalogueDatabaseFile(sources)),
+                                                   connectionName + "-outbox");
     } catch (const Exception& error) {
         emit StatusChanged(PlantStatusText(0, PlantTrouble{PlantProblem::Outbox, error.Message()}));
         return;
@@ -42,11 +44,13 @@ void PlantSender::Start() {
     SendWaiting();
 }
 
-void PlantSender::Send(const PlantRun& run) {
+void PlantSender::Send(const QString& fileName) {
     if (!outbox)
         Start();
+    if (!outbox)
+        return;
     try {
-        outbox->Add(run);
+        outbox->Add(fileName);
     } catch (const Exception& error) {
         // The local catalogue file itself fails: the run stays in runs/ and its index, only unsent.
         emit StatusChanged(PlantStatusText(0, PlantTrouble{PlantProblem::Outbox, error.Message()}));
@@ -67,6 +71,20 @@ void PlantSender::Stop() {
     outbox.reset();
 }
 
+PlantRun PlantSender::ReadRun(const QString& fileName) const {
+    const QString path = QDir(QString::fromStdString(sources.RunsFolder)).filePath(fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception("Cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+    const QByteArray bytes = file.readAll();
+    const CatalogueEntry entry = CatalogueRunFile(path.toStdString(), sources.Thresholds, sources.NormFolder);
+    if (!entry.Error.empty())
+        throw Exception(entry.Error);
+    if (entry.Info.Station.empty())
+        throw Exception("Cannot send " + path.toStdString() + ": its information names no station");
+    return PlantRunOf(entry, std::string(bytes.constData(), std::size_t(bytes.size())));
+}
+
 void PlantSender::SendWaiting() {
     try {
         if (!connected) {
@@ -75,20 +93,21 @@ void PlantSender::SendWaiting() {
             connected = true;
         }
         QSqlDatabase database = QSqlDatabase::database(connectionName, false);
+        // A run file that cannot be read waits, and is tried again, without holding up the runs after it.
+        std::optional<std::string> unreadable;
         for (const PlantOutbox::Entry& entry : outbox->Waiting()) {
-            PlantRun run = entry.run;
-            const QString path = QDir(runsFolder).filePath(QString::fromStdString(run.fileName));
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw PlantError(PlantProblem::Refused,
-                                 "Cannot read " + path.toStdString() + ": " +
-                                     file.errorString().toStdString(),
-                                 "cannot read " + path.toStdString());
-            const QByteArray bytes = file.readAll();
-            run.fileBytes.assign(bytes.constData(), std::size_t(bytes.size()));
+            PlantRun run;
+            try {
+                run = ReadRun(entry.fileName);
+            } catch (const Exception& error) {
+                unreadable = error.Message();
+                continue;
+            }
             UploadPlantRun(database, run, pause);
             outbox->Remove(entry);
         }
+        if (unreadable)
+            throw Exception(*unreadable);
         retryDelayMs = 0;
         trouble.reset();
         emit StatusChanged(PlantStatusText(outbox->Count(), trouble));
@@ -98,11 +117,12 @@ void PlantSender::SendWaiting() {
         // Whatever the connection's state after a failure, a new one is the only sure start.
         ClosePlantDatabase(connectionName);
         connected = false;
-        emit StatusChanged(PlantStatusText(WaitingCount(), PlantTrouble{error.Problem(), error.Reason()}));
+        trouble = PlantTrouble{error.Problem(), error.Reason()};
+        emit StatusChanged(PlantStatusText(WaitingCount(), trouble));
         ScheduleRetry();
     } catch (const Exception& error) {
-        emit StatusChanged(
-            PlantStatusText(WaitingCount(), PlantTrouble{PlantProblem::Outbox, error.Message()}));
+        trouble = PlantTrouble{PlantProblem::Outbox, error.Message()};
+        emit StatusChanged(PlantStatusText(WaitingCount(), trouble));
         ScheduleRetry();
     }
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "app/catalogue/CatalogueRefresh.h"
 #include "app/catalogue/PlantStatus.h"
 #include "app/catalogue/PlantUpload.h"
 #include "catalogue/PlantAddress.h"
-#include "catalogue/PlantRun.h"
 
-#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <memory>
 
 class PlantOutbox;
+struct PlantRun;
 class QTimer;
 
 // Sends finished runs to the plant catalogue from a thread of its own (it owns both of its database
@@ -20,10 +20,9 @@ class PlantSender : public QObject {
     Q_OBJECT
 
 public:
-    // runsFolder: where the run files are read from when they are sent; catalogueFile: the station's
-    // SQLite catalogue, which holds the outbox. connectionName must be unique in the process.
-    PlantSender(const PlantAddress& address, const QString& runsFolder, const QString& catalogueFile,
-                const QString& connectionName);
+    // The runs are read from the sources' runs folder and analysed as the local catalogue does; the
+    // outbox is in the local catalogue's file. connectionName must be unique in the process.
+    PlantSender(const PlantAddress& address, const CatalogueSources& sources, const QString& connectionName);
     ~PlantSender() override;
 
     // For tests: called on the sender's thread at the given moments of each upload.
@@ -32,8 +31,8 @@ public:
 public slots:
     // Opens the outbox and sends what waits there since the last time.
     void Start();
-    // Puts a finished run (its row; the bytes come from runs/) into the outbox and sends.
-    void Send(const PlantRun& run);
+    // Puts a finished run (a file name of the runs folder) into the outbox and sends.
+    void Send(const QString& fileName);
     // Closes both connections; the outbox keeps what was not sent.
     void Stop();
 
@@ -45,12 +44,12 @@ signals:
 
 private:
     void SendWaiting();
+    PlantRun ReadRun(const QString& fileName) const;
     void ScheduleRetry();
     int WaitingCount() const;
 
     PlantAddress address;
-    QString runsFolder;
-    QString catalogueFile;
+    CatalogueSources sources;
     QString connectionName;
     PlantUploadPause pause;
     std::unique_ptr<PlantOutbox> outbox;
@@ -59,5 +58,3 @@ private:
     std::optional<PlantTrouble> trouble; // of the last attempt
     int retryDelayMs = 0;
 };
-
-Q_DECLARE_METATYPE(PlantRun)

@@ -24,12 +24,13 @@ void UploadPlantRun(QSqlDatabase& database, const PlantRun& run, const PlantUplo
     QSqlQuery query(database);
     query.prepare(
         "INSERT INTO plant_runs (station, file_name, start_time, duration_s, profile, operator, board, "
-        "job, note, norm, verdict, window_index, lines, run_file, sent_at) "
-        "VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS jsonb), ?, now()) "
+        "job, note, norm, verdict, window_index, run, run_text, run_file, sent_at) "
+        "VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS jsonb), ?, ?, now()) "
         "ON CONFLICT (station, file_name) DO UPDATE SET start_time = EXCLUDED.start_time, "
         "duration_s = EXCLUDED.duration_s, profile = EXCLUDED.profile, operator = EXCLUDED.operator, "
         "board = EXCLUDED.board, job = EXCLUDED.job, note = EXCLUDED.note, norm = EXCLUDED.norm, "
-        "verdict = EXCLUDED.verdict, window_index = EXCLUDED.window_index, lines = EXCLUDED.lines, "
+        "verdict = EXCLUDED.verdict, window_index = EXCLUDED.window_index, run = EXCLUDED.run, run_text = "
+        "EXCLUDED.run_text, "
         "run_file = EXCLUDED.run_file, sent_at = now()");
     query.addBindValue(Text(run.station));
     query.addBindValue(Text(run.fileName));
@@ -43,7 +44,8 @@ void UploadPlantRun(QSqlDatabase& database, const PlantRun& run, const PlantUplo
     query.addBindValue(Text(run.norm));
     query.addBindValue(run.verdict ? Text(*run.verdict) : QVariant(QVariant::String));
     query.addBindValue(run.windowIndex ? QVariant(*run.windowIndex) : QVariant(QVariant::Double));
-    query.addBindValue(Text(run.linesJson));
+    query.addBindValue(Text(run.runJson));
+    query.addBindValue(Text(run.runText));
     query.addBindValue(QByteArray(run.fileBytes.data(), int(run.fileBytes.size())));
     if (!query.exec()) {
         const PlantError failure = PlantFailure(doing, query.lastError(), false);

@@ -2,6 +2,9 @@
 #include "app/catalogue/PlantSchema.h"
 #include "app/catalogue/PlantServer.h"
 #include "app/catalogue/PlantStatus.h"
+#include "catalogue/CatalogueEntry.h"
+#include "catalogue/CatalogueJson.h"
+#include "catalogue/RunInfo.h"
 #include "support/FileBytes.h"
 
 #include <QCryptographicHash>
@@ -13,26 +16,24 @@
 
 namespace {
 
-// A station's runs/ folder with one finished run in it, and the run's catalogue row.
+// A station's runs/ folder with one finished run in it and its information.
 struct Station {
-    explicit Station(const std::string& name, const std::string& fileName = "2026-12-13_101500.Ps") {
-        run.station = name;
-        run.fileName = fileName;
-        run.start = "2026-12-13T10:15:00";
-        run.durationS = 312;
-        run.profile = "BGA rework";
-        run.operatorName = "Ana";
-        run.board = "SN-" + name;
-        run.verdict = "pass";
-        run.windowIndex = 62.5;
-        run.linesJson = R"([{"line":1,"peak_c":245.5}])";
+    explicit Station(const std::string& name) {
         QFile::copy(TEST_DATA_DIR "/ReflowTwoLines.Ps", RunPath());
+        RunInfo info;
+        info.Station = name;
+        info.Board = "SN-" + name;
+        info.Operator = "Ana";
+        info.Profile = "BGA rework";
+        WriteRunInfo(RunPath().toStdString(), info);
+        sources.RunsFolder = folder.path().toStdString();
+        sources.NormFolder = folder.filePath("norms").toStdString();
     }
-    QString RunPath() const { return folder.filePath(QString::fromStdString(run.fileName)); }
-    QString Catalogue() const { return folder.filePath("catalogue.sqlite"); }
+    QString RunPath() const { return folder.filePath(fileName); }
 
     QTemporaryDir folder;
-    PlantRun run;
+    const QString fileName = "2026-12-13_10-15-00.Ps";
+    CatalogueSources sources;
 };
 
 // The sender's last status text, kept as it arrives.
@@ -45,11 +46,18 @@ struct StatusWatch {
     QString last;
 };
 
+std::string SqlLiteral(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
 class PlantSenderTest : public PlantServerTest {
 protected:
     std::string Rows(const PlantAddress& address) const {
-        return Query(address, "SELECT station, file_name, board, verdict, window_index, lines->0->>'peak_c', "
-                              "md5(run_file) FROM plant_runs ORDER BY station");
+        return Query(address, "SELECT station, file_name, board, start_time, md5(run_file) FROM plant_runs "
+                              "ORDER BY station");
     }
     static std::string Md5OfRunFile() {
         const std::string bytes = ReadBytes(TEST_DATA_DIR "/ReflowTwoLines.Ps");
@@ -66,28 +74,34 @@ protected:
 TEST_F(PlantSenderTest, TwoStationsSendTheirRunsByteForByte) {
     const PlantAddress address = NewDatabase();
     Station first("Line1-A"), second("Line1-B");
-    PlantCatalogue firstCatalogue(address, first.folder.path(), first.Catalogue());
-    PlantCatalogue secondCatalogue(address, second.folder.path(), second.Catalogue());
-    firstCatalogue.Send(first.run);
-    secondCatalogue.Send(second.run);
+    PlantCatalogue firstCatalogue(address, first.sources);
+    PlantCatalogue secondCatalogue(address, second.sources);
+    firstCatalogue.Send(first.fileName);
+    secondCatalogue.Send(second.fileName);
     ASSERT_TRUE(WaitUntil([&] { return QueryWhenReady(address, "SELECT count(*) FROM plant_runs") == "2\n"; },
                           serverWaitMs));
     const std::string md5 = Md5OfRunFile();
-    EXPECT_EQ(Rows(address), "Line1-A|2026-12-13_101500.Ps|SN-Line1-A|pass|62.5|245.5|" + md5 + "\n" +
-                                 "Line1-B|2026-12-13_101500.Ps|SN-Line1-B|pass|62.5|245.5|" + md5 + "\n");
-    EXPECT_EQ(Query(address,
-                    "SELECT start_time, duration_s, profile, operator FROM plant_runs WHERE station = "
-                    "'Line1-A'"),
-              "2026-12-13 10:15:00|312|BGA rework|Ana\n");
+    EXPECT_EQ(Rows(address), "Line1-A|2026-12-13_10-15-00.Ps|SN-Line1-A|2026-12-13 10:15:00|" + md5 + "\n" +
+                                 "Line1-B|2026-12-13_10-15-00.Ps|SN-Line1-B|2026-12-13 10:15:00|" + md5 +
+                                 "\n");
+    // The row holds what the station's own catalogue says of the run.
+    for (const Station* station : {&first, &second}) {
+        const CatalogueEntry local = CatalogueRunFile(station->RunPath().toStdString(), {}, "");
+        ASSERT_TRUE(local.Error.empty()) << local.Error;
+        EXPECT_EQ(Query(address, "SELECT run = " + SqlLiteral(CatalogueRunJson(local)) +
+                                     "::jsonb, duration_s = " + std::to_string(local.DurationSeconds) +
+                                     " FROM plant_runs WHERE station = " + SqlLiteral(local.Info.Station)),
+                  "t|t\n");
+    }
 }
 
 TEST_F(PlantSenderTest, ARunWaitsInTheOutboxWhileTheServerIsDownAndArrivesOnce) {
     const PlantAddress address = NewDatabase();
     Station station("Line2");
     server->StopImmediately();
-    PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue());
+    PlantCatalogue catalogue(address, station.sources);
     StatusWatch status(catalogue);
-    catalogue.Send(station.run);
+    catalogue.Send(station.fileName);
     ASSERT_TRUE(WaitUntil(
         [&] { return status.last.startsWith("Plant catalogue: 1 run waiting (server unreachable: "); },
         serverWaitMs))
@@ -102,13 +116,13 @@ TEST_F(PlantSenderTest, TheOutboxOutlivesTheProgramAndSendsAtTheNextStart) {
     Station station("Line3");
     server->StopImmediately();
     {
-        PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue());
+        PlantCatalogue catalogue(address, station.sources);
         StatusWatch status(catalogue);
-        catalogue.Send(station.run);
+        catalogue.Send(station.fileName);
         ASSERT_TRUE(WaitUntil([&] { return status.last.contains("server unreachable"); }, serverWaitMs));
     }
     server->Start();
-    PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue());
+    PlantCatalogue catalogue(address, station.sources);
     ASSERT_TRUE(WaitUntil([&] { return QueryWhenReady(address, "SELECT count(*) FROM plant_runs") == "1\n"; },
                           serverWaitMs));
 }
@@ -124,13 +138,13 @@ TEST_F(PlantSenderTest, AConnectionDroppedAtTheCommitLeavesOneRowAfterTheRetry) 
                         "'thermograph' AND datname = '" +
                         address.database + "'");
     };
-    PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue(), nullptr, dropAtCommit);
+    PlantCatalogue catalogue(address, station.sources, nullptr, dropAtCommit);
     StatusWatch status(catalogue);
-    catalogue.Send(station.run);
+    catalogue.Send(station.fileName);
     ASSERT_TRUE(WaitUntil([&] { return dropped >= 2 && status.last.isEmpty(); }, serverWaitMs))
         << status.last.toStdString();
     // Sent again, as after a commit whose end the station never heard: still one row.
-    catalogue.Send(station.run);
+    catalogue.Send(station.fileName);
     ASSERT_TRUE(WaitUntil([&] { return dropped >= 3 && status.last.isEmpty(); }, serverWaitMs));
     EXPECT_EQ(Query(address, "SELECT count(*) FROM plant_runs"), "1\n");
 }
@@ -160,7 +174,7 @@ TEST_F(PlantSenderTest, RefusalsShowOnTheStatusLineAndLoseNoRun) {
         {
             // The schema is in place, as an administrator or another station left it.
             Station first("Line5");
-            PlantCatalogue catalogue(address, first.folder.path(), first.Catalogue());
+            PlantCatalogue catalogue(address, first.sources);
             ASSERT_TRUE(WaitUntil(
                 [&] { return QueryWhenReady(address, "SELECT count(*) FROM thermograph_schema") == "1\n"; },
                 serverWaitMs));
@@ -168,15 +182,15 @@ TEST_F(PlantSenderTest, RefusalsShowOnTheStatusLineAndLoseNoRun) {
         Station station("Line6");
         test.refuse(address);
         {
-            PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue());
+            PlantCatalogue catalogue(address, station.sources);
             StatusWatch status(catalogue);
-            catalogue.Send(station.run);
+            catalogue.Send(station.fileName);
             ASSERT_TRUE(WaitUntil([&] { return status.last == test.status; }, serverWaitMs))
                 << status.last.toStdString();
         }
         address.user = stationUser;
         UsePassword(stationPassword);
-        PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue());
+        PlantCatalogue catalogue(address, station.sources);
         ASSERT_TRUE(
             WaitUntil([&] { return QueryWhenReady(address, "SELECT count(*) FROM plant_runs") == "1\n"; },
                       serverWaitMs));
@@ -187,15 +201,15 @@ TEST_F(PlantSenderTest, ANewerSchemaKeepsTheRunWaitingAndIsNotWritten) {
     const PlantAddress address = NewDatabase();
     Station station("Line7");
     {
-        PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue());
+        PlantCatalogue catalogue(address, station.sources);
         ASSERT_TRUE(WaitUntil(
             [&] { return QueryWhenReady(address, "SELECT count(*) FROM thermograph_schema") == "1\n"; },
             serverWaitMs));
     }
     Query(address, "UPDATE thermograph_schema SET version = 99");
-    PlantCatalogue catalogue(address, station.folder.path(), station.Catalogue());
+    PlantCatalogue catalogue(address, station.sources);
     StatusWatch status(catalogue);
-    catalogue.Send(station.run);
+    catalogue.Send(station.fileName);
     const QString expected =
         QString("Plant catalogue: 1 run waiting (newer schema: schema version 99, this program "
                 "knows up to %1)")
