@@ -1,6 +1,7 @@
 #include "catalogue/PlantAddress.h"
 
 #include "base/Exception.h"
+#include "base/IniFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,4 +73,11 @@ PlantAddress ParsePlantAddress(const std::string& text) {
 std::string PlantAddressText(const PlantAddress& address) {
     return scheme + address.user + "@" + address.host + ":" + std::to_string(address.port) + "/" +
            address.database;
+}
+
+std::optional<PlantAddress> ReadPlantAddress(const IniFile& settings) {
+    const std::string value = settings.ReadString("Catalogue", "Database", "");
+    if (value.empty())
+        return std::nullopt;
+    return ParsePlantAddress(value);
 }

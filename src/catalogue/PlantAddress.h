@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+class IniFile;
 
 // Where the plant catalogue lives: the setting [Catalogue] Database=postgresql://USER@HOST:PORT/DBNAME.
 // The password is never part of it: libpq finds it in the user's password file.
@@ -21,3 +24,7 @@ PlantAddress ParsePlantAddress(const std::string& text);
 
 // The address as the setting writes it, for messages; it never holds a password.
 std::string PlantAddressText(const PlantAddress& address);
+
+// The settings' [Catalogue] Database=, read strictly; nothing when it is not set (the runs stay on the
+// station). Raises EConvertError for a malformed value.
+std::optional<PlantAddress> ReadPlantAddress(const IniFile& settings);

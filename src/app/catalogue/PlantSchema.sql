@@ -19,8 +19,14 @@ CREATE TABLE plant_runs (
     norm text NOT NULL DEFAULT '',
     verdict text,
     window_index double precision,
-    run jsonb NOT NULL,
-    run_text text NOT NULL,
+    run json NOT NULL,        -- its object of --runs --json, kept as the station wrote it
+    run_text text NOT NULL,   -- its line of --runs
+    lines jsonb NOT NULL,     -- the object's "lines", for the trend
+    -- Case-folded as the station's own catalogue folds them, for the filters and the search.
+    board_key text NOT NULL DEFAULT '',
+    operator_key text NOT NULL DEFAULT '',
+    profile_key text NOT NULL DEFAULT '',
+    search_key text NOT NULL DEFAULT '',
     run_file bytea NOT NULL,
     sent_at timestamptz NOT NULL DEFAULT now(),
     PRIMARY KEY (station, file_name)
@@ -32,9 +38,8 @@ CREATE TABLE plant_runs (
 CREATE EXTENSION IF NOT EXISTS pg_trgm;
 CREATE INDEX plant_runs_start ON plant_runs (start_time);
 CREATE INDEX plant_runs_station ON plant_runs (station, start_time);
-CREATE INDEX plant_runs_profile ON plant_runs (lower(profile), start_time);
 CREATE INDEX plant_runs_verdict ON plant_runs (verdict, start_time);
-CREATE INDEX plant_runs_board ON plant_runs USING gin (lower(board) gin_trgm_ops);
-CREATE INDEX plant_runs_operator ON plant_runs USING gin (lower(operator) gin_trgm_ops);
-CREATE INDEX plant_runs_search ON plant_runs
-    USING gin (lower(board || ' ' || operator || ' ' || job || ' ' || note) gin_trgm_ops);
+CREATE INDEX plant_runs_board ON plant_runs USING gin (board_key gin_trgm_ops);
+CREATE INDEX plant_runs_operator ON plant_runs USING gin (operator_key gin_trgm_ops);
+CREATE INDEX plant_runs_profile ON plant_runs USING gin (profile_key gin_trgm_ops);
+CREATE INDEX plant_runs_search ON plant_runs USING gin (search_key gin_trgm_ops);

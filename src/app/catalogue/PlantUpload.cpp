@@ -7,12 +7,17 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace {
 
 QVariant Text(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+QString Folded(const std::string& text) {
+    return QString::fromStdString(text).toCaseFolded();
 }
 
 } // namespace
@@ -24,8 +29,11 @@ void UploadPlantRun(QSqlDatabase& database, const PlantRun& run, const PlantUplo
     QSqlQuery query(database);
     query.prepare(
         "INSERT INTO plant_runs (station, file_name, start_time, duration_s, profile, operator, board, "
-        "job, note, norm, verdict, window_index, run, run_text, run_file, sent_at) "
-        "VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS jsonb), ?, ?, now()) "
+        "job, note, norm, verdict, window_index, run, run_text, lines, board_key, operator_key, profile_key, "
+        "search_key, run_file, "
+        "sent_at) "
+        "VALUES (?, ?, CAST(? AS timestamp), ?, ?, ?, ?, ?, ?, ?, ?, ?, CAST(? AS json), ?, CAST(? AS jsonb) "
+        "-> 'lines', ?, ?, ?, ?, ?, now()) "
         "ON CONFLICT (station, file_name) DO UPDATE SET start_time = EXCLUDED.start_time, "
         "duration_s = EXCLUDED.duration_s, profile = EXCLUDED.profile, operator = EXCLUDED.operator, "
         "board = EXCLUDED.board, job = EXCLUDED.job, note = EXCLUDED.note, norm = EXCLUDED.norm, "
@@ -46,6 +54,13 @@ void UploadPlantRun(QSqlDatabase& database, const PlantRun& run, const PlantUplo
     query.addBindValue(run.windowIndex ? QVariant(*run.windowIndex) : QVariant(QVariant::Double));
     query.addBindValue(Text(run.runJson));
     query.addBindValue(Text(run.runText));
+    query.addBindValue(Text(run.runJson));
+    query.addBindValue(Folded(run.board));
+    query.addBindValue(Folded(run.operatorName));
+    query.addBindValue(Folded(run.profile));
+    query.addBindValue(
+        QStringList{Folded(run.board), Folded(run.operatorName), Folded(run.job), Folded(run.note)}.join(
+            PlantSearchSeparator));
     query.addBindValue(QByteArray(run.fileBytes.data(), int(run.fileBytes.size())));
     if (!query.exec()) {
         const PlantError failure = PlantFailure(doing, query.lastError(), false);

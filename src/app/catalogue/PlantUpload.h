@@ -5,6 +5,9 @@
 struct PlantRun;
 class QSqlDatabase;
 
+// Between the fields of search_key, so that a search never matches across two of them.
+constexpr char16_t PlantSearchSeparator = 0x1f;
+
 // The moments of an upload at which a test stops it, to cut the connection there.
 enum class PlantUploadStage { BeforeCommit };
 using PlantUploadPause = std::function<void(PlantUploadStage)>;

@@ -40,8 +40,10 @@ TEST_F(PlantSchemaTest, UpgradesAnOlderVersionAndKeepsItsRuns) {
     database = QSqlDatabase();
     EXPECT_EQ(Query(address, "SELECT version FROM thermograph_schema"), "1\n");
     EXPECT_EQ(Query(address, "SELECT count(*) FROM pg_indexes WHERE tablename = 'plant_runs'"), "1\n");
-    Query(address, "INSERT INTO plant_runs (station, file_name, start_time, duration_s, run, run_text, run_file) "
-                   "VALUES ('A', 'r.Ps', '2026-12-01 10:00', 300, '{}', '', 'bytes')");
+    Query(
+        address,
+        "INSERT INTO plant_runs (station, file_name, start_time, duration_s, run, run_text, lines, run_file) "
+        "VALUES ('A', 'r.Ps', '2026-12-01 10:00', 300, '{}', '', '[]', 'bytes')");
 
     database = OpenPlantDatabase(address, "schema-test");
     PreparePlantSchema(database);

@@ -88,7 +88,7 @@ TEST_F(PlantSenderTest, TwoStationsSendTheirRunsByteForByte) {
     for (const Station* station : {&first, &second}) {
         const CatalogueEntry local = CatalogueRunFile(station->RunPath().toStdString(), {}, "");
         ASSERT_TRUE(local.Error.empty()) << local.Error;
-        EXPECT_EQ(Query(address, "SELECT run = " + SqlLiteral(CatalogueRunJson(local)) +
+        EXPECT_EQ(Query(address, "SELECT run::jsonb = " + SqlLiteral(CatalogueRunJson(local)) +
                                      "::jsonb, duration_s = " + std::to_string(local.DurationSeconds) +
                                      " FROM plant_runs WHERE station = " + SqlLiteral(local.Info.Station)),
                   "t|t\n");
