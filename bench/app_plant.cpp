@@ -62,6 +62,15 @@ CatalogueSources StationRuns(const fs::path& folder, const std::string& station)
     return {folder.string(), {}, (folder / "norms").string(), {}};
 }
 
+// The rows that have arrived; none while the first station is still creating the tables.
+int RowCount(const PlantAddress& address) {
+    try {
+        return std::stoi(Bench().server.Sql("SELECT count(*) FROM plant_runs", address.database));
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+}
+
 void BM_EightStationsSendAThousandRunsEach(benchmark::State& state) {
     const fs::path root = CreateUniqueFolder("bench-plant-");
     std::vector<CatalogueSources> stations;
@@ -74,12 +83,10 @@ void BM_EightStationsSendAThousandRunsEach(benchmark::State& state) {
         for (const CatalogueSources& station : stations)
             fs::remove(fs::path(station.RunsFolder) / "catalogue.sqlite");
         state.ResumeTiming();
-        int sent = 0;
         {
             std::vector<std::unique_ptr<PlantCatalogue>> senders;
             for (const CatalogueSources& station : stations) {
                 senders.push_back(std::make_unique<PlantCatalogue>(address, station));
-                QObject::connect(senders.back()->Sender(), &PlantSender::AllSent, [&sent] { ++sent; });
             }
             for (const CatalogueSources& station : stations)
                 for (const fs::directory_entry& file : fs::directory_iterator(station.RunsFolder))
@@ -89,9 +96,7 @@ void BM_EightStationsSendAThousandRunsEach(benchmark::State& state) {
             QElapsedTimer clock;
             clock.start();
             // AllSent comes whenever an outbox empties; the rows tell when all have arrived.
-            while (Bench().server.Sql("SELECT count(*) FROM plant_runs", address.database) !=
-                       std::to_string(Stations * RunsPerStation) + "\n" &&
-                   clock.elapsed() < 600000)
+            while (RowCount(address) < Stations * RunsPerStation && clock.elapsed() < 600000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         state.PauseTiming();
