@@ -233,7 +233,7 @@ BENCHMARK(BM_FilterKeystroke)
     ->Arg(static_cast<int>(CatalogueColumn::Board))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRunFilesOnly)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstCatalogue)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRunFilesOnly)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstCatalogue)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondStart)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunEndedGuiPart)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);

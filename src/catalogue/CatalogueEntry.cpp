@@ -134,7 +134,8 @@ CatalogueEntry CatalogueRunFile(const std::string& path, const AnalysisThreshold
     // The stamps first: a file that changes while it is read is seen as changed at the next refresh.
     const FileStamp runStamp = StampOfFile(path);
     const FileStamp infoStamp = StampOfFile(RunInfoPath(path));
-    const std::string modified = LocalModificationTime(path);
+    const std::string fileName = Utf8Path(path).filename().u8string();
+    const std::string modified = StartOfArchiveName(fileName).empty() ? LocalModificationTime(path) : "";
     CatalogueEntry entry;
     RunInfo info;
     std::string infoError;
@@ -159,7 +160,7 @@ CatalogueEntry CatalogueRunFile(const std::string& path, const AnalysisThreshold
         entry = BuildCatalogueEntry(path, chart, thresholds, norm ? &*norm : nullptr, info, modified);
     } catch (const Exception& error) {
         entry.Path = path;
-        entry.FileName = Utf8Path(path).filename().u8string();
+        entry.FileName = fileName;
         entry.Start = StartOfArchiveName(entry.FileName);
         if (entry.Start.empty())
             entry.Start = modified;

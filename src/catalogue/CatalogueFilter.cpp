@@ -49,7 +49,7 @@ std::string NextCalendarDay(const std::string& text) {
             ++day.Year;
         }
     }
-    char next[16];
+    char next[48];
     std::snprintf(next, sizeof next, "%04d-%02d-%02d", day.Year, day.Month, day.DayOfMonth);
     return next;
 }

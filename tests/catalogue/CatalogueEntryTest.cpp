@@ -72,7 +72,8 @@ TEST(CatalogueEntryTest, ANormJudgesTheRunAndEachLine) {
         Verdict Line2;
     };
     const Case cases[] = {
-        {{230.0, 270.0}, Verdict::Pass, Verdict::Pass, Verdict::Pass},
+        // Line2 has a null point between its first and last: within the limits, it is incomplete.
+        {{230.0, 270.0}, Verdict::Incomplete, Verdict::Pass, Verdict::Incomplete},
         {{250.0, 270.0}, Verdict::Fail, Verdict::Pass, Verdict::Fail},
     };
     for (const Case& c : cases) {

@@ -25,15 +25,30 @@ void CatalogueJobs::Refresh() {
     }
 }
 
-void CatalogueJobs::CatalogueRun(const QString& runFile, const RunInfo& info) {
+void CatalogueJobs::ChangeInfo(const QString& runFile, const std::function<RunInfo(const RunInfo&)>& change) {
+    const std::string path = runFile.toStdString();
     try {
-        // The info file first: it is the record, and a refresh finds it should the index not be written.
-        WriteRunInfo(runFile.toStdString(), info);
-        CatalogueOneRun(Catalogue(), sources, runFile.toStdString());
+        RunCatalogue* opened = nullptr;
+        try {
+            opened = &Catalogue();
+        } catch (const Exception&) {
+            // The info file is the record: it is written even when the index cannot be opened.
+            WriteRunInfo(path, change(ReadRunInfo(path)));
+            throw;
+        }
+        ChangeRunInfo(*opened, sources, path, change);
         emit RunCatalogued(runFile);
     } catch (const Exception& error) {
         emit Failed(QString::fromStdString(error.Message()));
     }
+}
+
+void CatalogueJobs::RunEnded(const QString& runFile, const RunInfo& info) {
+    ChangeInfo(runFile, [&](const RunInfo& stored) { return EndedRunInfo(stored, info); });
+}
+
+void CatalogueJobs::InfoChanged(const QString& runFile, const RunInfo& info) {
+    ChangeInfo(runFile, [&](const RunInfo&) { return info; });
 }
 
 void CatalogueJobs::SetExtraFolders(const std::vector<std::string>& folders) {

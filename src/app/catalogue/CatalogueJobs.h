@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ public:
     explicit CatalogueJobs(CatalogueSources sources);
 
     void Refresh();
-    void CatalogueRun(const QString& runFile, const RunInfo& info);
+    void RunEnded(const QString& runFile, const RunInfo& info);
+    void InfoChanged(const QString& runFile, const RunInfo& info);
     void SetExtraFolders(const std::vector<std::string>& folders);
     // Lets go of the connection, on the thread that made it.
     void Close();
@@ -31,6 +33,7 @@ signals:
 
 private:
     RunCatalogue& Catalogue();
+    void ChangeInfo(const QString& runFile, const std::function<RunInfo(const RunInfo&)>& change);
 
     CatalogueSources sources;
     std::unique_ptr<RunCatalogue> catalogue;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "analysis/LineAnalysis.h"
+#include "catalogue/RunInfo.h"
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -40,3 +43,14 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
 // Returns false, and leaves the catalogue as it is, for a file outside the catalogue's folders (the
 // next refresh would drop it again).
 bool CatalogueOneRun(RunCatalogue& catalogue, const CatalogueSources& sources, const std::string& runFile);
+
+// Changes a run's info under the catalogue's write lock, so that processes changing the same run one
+// after another each start from the last one's info and none is lost: reads the info file, writes
+// change(stored info) beside the run (atomically), then catalogues the run as CatalogueOneRun does.
+// Raises EFileError naming the info file or the database.
+void ChangeRunInfo(RunCatalogue& catalogue, const CatalogueSources& sources, const std::string& runFile,
+                   const std::function<RunInfo(const RunInfo& stored)>& change);
+
+// The info of a run that has just ended: the window's, except where the stored info (a script's tag
+// made while the run recorded) has an operator, board, job or note already, which is kept.
+RunInfo EndedRunInfo(const RunInfo& stored, const RunInfo& window);

@@ -13,8 +13,8 @@ CatalogueWorker::CatalogueWorker(const CatalogueSources& sources, QObject* paren
     jobs->moveToThread(&thread);
 
     connect(this, &CatalogueWorker::RefreshRequested, jobs.get(), &CatalogueJobs::Refresh);
-    connect(this, &CatalogueWorker::RunEndedRequested, jobs.get(), &CatalogueJobs::CatalogueRun);
-    connect(this, &CatalogueWorker::InfoChangedRequested, jobs.get(), &CatalogueJobs::CatalogueRun);
+    connect(this, &CatalogueWorker::RunEndedRequested, jobs.get(), &CatalogueJobs::RunEnded);
+    connect(this, &CatalogueWorker::InfoChangedRequested, jobs.get(), &CatalogueJobs::InfoChanged);
     connect(this, &CatalogueWorker::FoldersRequested, jobs.get(), &CatalogueJobs::SetExtraFolders);
     connect(jobs.get(), &CatalogueJobs::Refreshed, this, &CatalogueWorker::Refreshed);
     connect(jobs.get(), &CatalogueJobs::RunCatalogued, this, &CatalogueWorker::RunCatalogued);

@@ -28,7 +28,8 @@ public:
 
     // Opens (repairs) the catalogue and brings it up to date with the folders; Refreshed follows.
     void Refresh();
-    // A run ended: writes its info beside it, then catalogues it; RunCatalogued follows.
+    // A run ended: writes its info beside it, then catalogues it; RunCatalogued follows. What a script
+    // tagged while the run recorded (operator, board, job, note) is kept over the window's fields.
     void RunEnded(const QString& runFile, const RunInfo& info);
     // The operator changed a run's info: writes it beside the run, then updates the index;
     // RunCatalogued follows.

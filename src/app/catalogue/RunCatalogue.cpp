@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -289,6 +290,10 @@ void RunCatalogue::Open(CatalogueOpening opening) {
             throw CatalogueError(
                 "Catalogue " + databaseFile + ": " + database.lastError().text().toStdString(), false);
     }
+    // A catalogue of a newer program is left exactly as it is.
+    if (Version() > CatalogueSchemaVersion)
+        throw CatalogueError("Catalogue " + databaseFile + " was made by a newer version of the program",
+                             false);
     // Readers never wait for the writer, and a killed writer leaves a whole database behind.
     Run(connectionName, databaseFile, "PRAGMA journal_mode=WAL");
     Run(connectionName, databaseFile, "PRAGMA synchronous=NORMAL");
@@ -300,18 +305,18 @@ void RunCatalogue::Open(CatalogueOpening opening) {
     Upgrade();
 }
 
+int RunCatalogue::Version() {
+    QSqlQuery query = Run(connectionName, databaseFile, "PRAGMA user_version");
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
 void RunCatalogue::Upgrade() {
-    const auto version = [&]() {
-        QSqlQuery query = Run(connectionName, databaseFile, "PRAGMA user_version");
-        return query.next() ? query.value(0).toInt() : 0;
-    };
-    if (version() == CatalogueSchemaVersion)
+    if (Version() == CatalogueSchemaVersion)
         return;
-    // Another process may be making the schema at the same time: the version is read again inside
-    // the write transaction.
-    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
-    try {
-        int current = version();
+    // Another process may be making the schema at the same time: the version is read again under the
+    // write lock.
+    WithWriteLock([&] {
+        int current = Version();
         if (current > CatalogueSchemaVersion)
             throw CatalogueError("Catalogue " + databaseFile + " was made by a newer version of the program",
                                  false);
@@ -321,8 +326,22 @@ void RunCatalogue::Upgrade() {
         }
         Run(connectionName, databaseFile,
             QStringLiteral("PRAGMA user_version=%1").arg(CatalogueSchemaVersion));
+    });
+}
+
+void RunCatalogue::WithWriteLock(const std::function<void()>& work) {
+    if (writing) {
+        work();
+        return;
+    }
+    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
+    writing = true;
+    try {
+        work();
         Run(connectionName, databaseFile, "COMMIT");
+        writing = false;
     } catch (...) {
+        writing = false;
         RollBack();
         throw;
     }
@@ -364,8 +383,7 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
                          const std::vector<std::string>& removedPaths) {
     if (entries.empty() && removedPaths.empty())
         return;
-    Run(connectionName, databaseFile, "BEGIN IMMEDIATE");
-    try {
+    WithWriteLock([&] {
         const QStringList& columns = CatalogueRunColumns();
         QStringList marks;
         for (int index = 0; index < columns.size() + 4; ++index)
@@ -390,11 +408,7 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
         }
         for (const std::string& path : removedPaths)
             Run(connectionName, databaseFile, "DELETE FROM runs WHERE path = ?", {Text(path)});
-        Run(connectionName, databaseFile, "COMMIT");
-    } catch (...) {
-        RollBack();
-        throw;
-    }
+    });
 }
 
 std::optional<CatalogueEntry> RunCatalogue::Entry(const std::string& path) {
@@ -470,7 +484,10 @@ std::string RunCatalogue::StoredThresholds() {
     return query.next() ? Utf8(query.value(0)) : std::string();
 }
 
-void RunCatalogue::StoreThresholds(const std::string& text) {
-    Run(connectionName, databaseFile, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
-        {ThresholdsKey, Text(text)});
+void RunCatalogue::ReplaceThresholds(const std::string& text) {
+    WithWriteLock([&] {
+        Run(connectionName, databaseFile, "INSERT OR REPLACE INTO meta (key, value) VALUES (?, ?)",
+            {ThresholdsKey, Text(text)});
+        Run(connectionName, databaseFile, "UPDATE runs SET run_size = -1");
+    });
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ public:
     // The file the broken database was moved to when this opening found one; empty otherwise.
     const std::string& MovedAside() const { return movedAside; }
 
+    // Runs work in one write transaction, which no other connection (of this process or another) can
+    // hold meanwhile: what work reads from the files and writes into the catalogue is not interleaved
+    // with another writer's. Writes inside it join its transaction. Rolled back when work raises.
+    void WithWriteLock(const std::function<void()>& work);
+
     // Adds the entry, or replaces the one of the same path, in one transaction.
     void Upsert(const CatalogueEntry& entry);
     // Replaces the entries and removes those of the given paths, all in one transaction.
@@ -81,9 +87,11 @@ public:
     std::vector<Stamps> AllStamps();
 
     // The runs that pass the filter. An unreadable run is a row too (with its Error): it passes a filter
-    // that asks for no verdict.
+    // that asks for no verdict. A Since or Until that is no calendar day raises Exception, as does a
+    // trend of a figure IsTrendFigure does not know.
     int Count(const CatalogueFilter& filter);
-    // One page of the query's rows: at most limit entries from offset on.
+    // One page of the query's rows: at most limit entries from offset on. Texts sort by their bytes
+    // (UTF-8), an empty figure before every number; rows of equal value by path.
     std::vector<CatalogueEntry> Page(const CatalogueQuery& query, int offset, int limit);
     // The filtered runs whose line (1 based) has the figure ("peak_c", "window_index", ...), in start order.
     std::vector<TrendValue> Trend(const CatalogueFilter& filter, const std::string& figure, int line);
@@ -96,10 +104,13 @@ public:
 
     // The analysis thresholds the entries were made with, as text; empty for a fresh catalogue.
     std::string StoredThresholds();
-    void StoreThresholds(const std::string& text);
+    // Stores other thresholds and marks every entry as changed, in one transaction: a refresh that is
+    // killed part of the way still analyses the rest again at the next start.
+    void ReplaceThresholds(const std::string& text);
 
 private:
     void Open(CatalogueOpening opening);
+    int Version();
     void Upgrade();
     void RollBack();
     void Close();
@@ -108,4 +119,5 @@ private:
     std::string databaseFile;
     std::string movedAside;
     QString connectionName;
+    bool writing = false; // inside WithWriteLock
 };

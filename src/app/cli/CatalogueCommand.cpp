@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -182,18 +183,25 @@ int TagRun(const CatalogueSources& sources, const Request& request) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(Utf8Path(runFile), error))
         throw EFileError("Cannot tag " + runFile + ": there is no such run file");
-    RunInfo info = ReadRunInfo(runFile);
     const std::pair<const char*, std::string RunInfo::*> fields[] = {{"--operator", &RunInfo::Operator},
                                                                      {"--board", &RunInfo::Board},
                                                                      {"--job", &RunInfo::Job},
                                                                      {"--note", &RunInfo::Note}};
-    for (const auto& [option, field] : fields)
-        if (const auto tag = request.Tags.find(option); tag != request.Tags.end())
-            info.*field = tag->second;
-    // The info file is the record: it is written first, and a refresh would index it should this stop here.
-    WriteRunInfo(runFile, info);
-    RunCatalogue catalogue(CatalogueDatabaseFile(sources));
-    CatalogueOneRun(catalogue, sources, runFile);
+    const auto change = [&](RunInfo info) {
+        for (const auto& [option, field] : fields)
+            if (const auto tag = request.Tags.find(option); tag != request.Tags.end())
+                info.*field = tag->second;
+        return info;
+    };
+    std::optional<RunCatalogue> catalogue;
+    try {
+        catalogue.emplace(CatalogueDatabaseFile(sources));
+    } catch (const Exception&) {
+        // The info file is the record: it is written even when the index cannot be opened.
+        WriteRunInfo(runFile, change(ReadRunInfo(runFile)));
+        throw;
+    }
+    ChangeRunInfo(*catalogue, sources, runFile, change);
     return 0;
 }
 

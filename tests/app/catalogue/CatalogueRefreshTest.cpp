@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -201,6 +202,77 @@ TEST_F(CatalogueRefreshTest, OneRunIsCataloguedOnlyInTheCataloguesFolders) {
     WriteRunFile(outside, 230);
     EXPECT_FALSE(CatalogueOneRun(catalogue, sources, outside.u8string()));
     EXPECT_EQ(catalogue.Count({}), 1);
+}
+
+// Another writer changing the same run's info waits for the write lock, and so starts from the info
+// the holder wrote: no change is lost.
+TEST_F(CatalogueRefreshTest, InfoChangesWaitForTheWriteLock) {
+    const std::string run = Run("other name.Ps");
+    RunCatalogue holder(Database());
+    std::thread other;
+    holder.WithWriteLock([&] {
+        other = std::thread([&] {
+            RunCatalogue catalogue(Database());
+            ChangeRunInfo(catalogue, sources, run, [](RunInfo info) {
+                info.Job = "J-2";
+                return info;
+            });
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(ReadRunInfo(run).Job, "");
+        RunInfo info = ReadRunInfo(run);
+        info.Board = "B-1";
+        WriteRunInfo(run, info);
+    });
+    other.join();
+    const RunInfo stored = ReadRunInfo(run);
+    EXPECT_EQ(stored.Board, "B-1");
+    EXPECT_EQ(stored.Job, "J-2");
+    RunCatalogue catalogue(Database());
+    EXPECT_EQ(catalogue.Entry(run)->Info, stored);
+}
+
+// A refresh that read a run before another writer tagged it does not put the old info back.
+TEST_F(CatalogueRefreshTest, ARefreshNeverOverwritesANewerTag) {
+    const std::string run = Run("other name.Ps");
+    RunCatalogue holder(Database());
+    RefreshCatalogue(holder, sources);
+    WriteRunFile(run, 244);
+    std::thread refresh;
+    holder.WithWriteLock([&] {
+        refresh = std::thread([&] {
+            RunCatalogue catalogue(Database());
+            RefreshCatalogue(catalogue, sources);
+        });
+        // The refresh reads the changed run, then waits for the lock.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ChangeRunInfo(holder, sources, run, [](RunInfo info) {
+            info.Board = "B-tag";
+            return info;
+        });
+    });
+    refresh.join();
+    EXPECT_EQ(holder.Entry(run)->Info.Board, "B-tag");
+    EXPECT_EQ(holder.Entry(run)->Lines[0].Figures.Peak, 244);
+}
+
+TEST(EndedRunInfoTest, AScriptsTagWinsOverTheWindowsFields) {
+    RunInfo stored;
+    stored.Board = "tag";
+    stored.Note = "tag note";
+    stored.Profile = "old";
+    RunInfo window;
+    window.Board = "typed";
+    window.Operator = "Anna";
+    window.Job = "J";
+    window.Profile = "BGA";
+    window.Norm = "SAC305.ini";
+    window.Station = "bench";
+    RunInfo expected = window;
+    expected.Board = "tag";
+    expected.Note = "tag note";
+    EXPECT_EQ(EndedRunInfo(stored, window), expected);
+    EXPECT_EQ(EndedRunInfo({}, window), window);
 }
 
 } // namespace

@@ -68,6 +68,41 @@ TEST_F(CatalogueWorkerTest, RefreshesAndCataloguesEndedRunsOnItsThread) {
     EXPECT_EQ(failed.count(), 0);
 }
 
+TEST_F(CatalogueWorkerTest, WhatAScriptTaggedWhileTheRunRecordedIsKept) {
+    const std::string run = (runs / "2026-12-13_10-00-00.Ps").u8string();
+    WriteRunFile(run, 250);
+    RunInfo tagged;
+    tagged.Board = "from the MES";
+    WriteRunInfo(run, tagged);
+    RunInfo window;
+    window.Board = "typed";
+    window.Operator = "Anna";
+    window.Profile = "BGA";
+    CatalogueWorker worker(sources);
+    QSignalSpy catalogued(&worker, &CatalogueWorker::RunCatalogued);
+    worker.RunEnded(QString::fromStdString(run), window);
+    ASSERT_TRUE(catalogued.wait(10000));
+    const RunInfo stored = ReadRunInfo(run);
+    EXPECT_EQ(stored.Board, "from the MES");
+    EXPECT_EQ(stored.Operator, "Anna");
+    EXPECT_EQ(stored.Profile, "BGA");
+}
+
+TEST_F(CatalogueWorkerTest, AnInfoIsWrittenEvenWhenTheCatalogueCannotBeOpened) {
+    fs::create_directory(runs / "catalogue.sqlite");
+    const std::string run = (runs / "2026-12-13_10-00-00.Ps").u8string();
+    WriteRunFile(run, 250);
+    CatalogueWorker worker(sources);
+    QSignalSpy failed(&worker, &CatalogueWorker::Failed);
+    RunInfo info;
+    info.Operator = "Anna";
+    worker.RunEnded(QString::fromStdString(run), info);
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_TRUE(failed.at(0).at(0).toString().contains("catalogue.sqlite"))
+        << failed.at(0).at(0).toString().toStdString();
+    EXPECT_EQ(ReadRunInfo(run), info);
+}
+
 TEST_F(CatalogueWorkerTest, AFailureIsReportedWithTheFileItNames) {
     CatalogueWorker worker(sources);
     QSignalSpy failed(&worker, &CatalogueWorker::Failed);

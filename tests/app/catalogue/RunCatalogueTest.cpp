@@ -244,7 +244,7 @@ TEST_F(RunCatalogueTest, ADamagedFileIsMovedAsideAndNeverReplaced) {
         RunCatalogue catalogue(Database());
         catalogue.Upsert(entries[0]);
         EXPECT_EQ(catalogue.Count({}), 1);
-        EXPECT_EQ(ReadBytes(catalogue.MovedAside()), bytes);
+        EXPECT_TRUE(ReadBytes(catalogue.MovedAside()) == bytes);
         moved.push_back(catalogue.MovedAside());
     }
     EXPECT_EQ(moved, (std::vector<std::string>{Database() + ".bad", Database() + ".bad.1"}));
@@ -278,7 +278,7 @@ TEST_F(RunCatalogueTest, ACatalogueOfANewerProgramIsRefusedAndKept) {
     } catch (const EFileError& error) {
         EXPECT_NE(error.Message().find("newer"), std::string::npos) << error.Message();
     }
-    EXPECT_EQ(ReadBytes(Database()), before);
+    EXPECT_TRUE(ReadBytes(Database()) == before);
     EXPECT_FALSE(fs::exists(Database() + ".bad"));
 }
 
