@@ -28,6 +28,9 @@ class PlantCatalogue;
 class OptionsPage;
 class ProfilePage;
 class ProfileTransferRun;
+class RunOverlays;
+class RunsPage;
+class RunsView;
 class SidePanel;
 class NormChoice;
 class StatusLine;
@@ -60,12 +63,13 @@ public:
     OptionsPage* ts1 = nullptr;
     ProfilePage* ts2 = nullptr;
     AnalysisPage* ts3 = nullptr;
+    RunsPage* ts4 = nullptr;
     QProgressBar* pb1 = nullptr;
     QTimer* tmrData = nullptr;
     // Tries every 2 s to open the meter's port again while it is not open.
     QTimer* tmrReconnect = nullptr;
     StatusLine* stbStatus = nullptr;
-    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2, ts3 icon 1.
+    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2, ts3 and ts4 icon 1.
     QList<QIcon> iml1;
 
     // The file dialogs dlgOpenFile and dlgSaveFile, built on first use.
@@ -143,6 +147,12 @@ public:
     AnalysisView& Analysis() { return *analysis; }
     NormChoice& Norms() { return *normChoice; }
 
+    // --- run information and the Runs page (Form1Runs.cpp) --------------------------------
+    RunsView& Runs() { return *runsView; }
+    const RunOverlays& Overlays() const { return *overlays; }
+    // Opens the run in the chart, then asks where to save its PDF report.
+    void ReportRun(const std::string& runFile);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +166,10 @@ private:
     void ConnectHandlers();
     void ConnectMeterAnswers();
     void CreateAnalysisPage();
+    void CreateRunsPage();
+    void ConnectRunsHandlers();
+    // At Run: the entry with what the program records by itself, for the run's information file.
+    void TakeRunInfo();
     void ConnectAnalysisHandlers();
     // From the end of start-up on, every change of a setting or of the table is saved shortly after.
     void ConnectSavers();
@@ -209,6 +223,8 @@ private:
     std::string runVerdict;
     std::unique_ptr<ProfileTransferRun> transfer;
     std::vector<bool> buttonsBeforeOperation;
+    std::unique_ptr<RunsView> runsView;
+    std::unique_ptr<RunOverlays> overlays;
 #ifdef THERMOGRAPH_PLANT_CATALOGUE
     std::unique_ptr<PlantCatalogue> plantCatalogue;
 #endif

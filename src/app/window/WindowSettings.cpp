@@ -1,6 +1,7 @@
 #include "app/window/WindowSettings.h"
 
 #include "analysis/AnalysisSettings.h"
+#include "app/runs/RunInfoSettings.h"
 #include "base/IniFile.h"
 
 void WriteWindowSettings(const std::string& path, const WindowSettings& settings) {
@@ -9,4 +10,5 @@ void WriteWindowSettings(const std::string& path, const WindowSettings& settings
     file.WriteInteger("Set", "YMax", settings.YMax);
     file.WriteInteger("Set", "LineWidth", settings.LineWidth);
     WriteAnalysisThresholds(file, settings.Thresholds, settings.KeptThresholdKeys);
+    WriteRememberedEntry(file, settings.Remembered);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/LineAnalysis.h"
+#include "app/runs/NextRunEntry.h"
 
 #include <string>
 #include <vector>
@@ -14,8 +15,11 @@ struct WindowSettings {
     AnalysisThresholds Thresholds;
     // Threshold keys whose unreadable text stays in the file: no value has been set for them since.
     std::vector<std::string> KeptThresholdKeys;
+    // The operator and job remembered for the next run.
+    NextRunEntry Remembered;
 };
 
-// Writes the keys of section "Set" in the order XMax, YMax, LineWidth, then the thresholds;
-// raises EIniFileError at the first key that cannot be written, leaving the rest unwritten.
+// Writes the keys of section "Set" in the order XMax, YMax, LineWidth, then the thresholds, then
+// the remembered operator and job of section "RunInfo"; raises EIniFileError at the first key
+// that cannot be written, leaving the rest unwritten.
 void WriteWindowSettings(const std::string& path, const WindowSettings& settings);
