@@ -1,6 +1,8 @@
 #include "app/catalogue/PlantCatalogue.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -14,7 +16,8 @@ QString NextConnectionName() {
 
 PlantCatalogue::PlantCatalogue(const PlantAddress& address, const CatalogueSources& sources, QObject* parent,
                                const PlantUploadPause& pause)
-    : QObject(parent), sender(new PlantSender(address, sources, NextConnectionName())) {
+    : QObject(parent), runsFolder(QDir(QString::fromStdString(sources.RunsFolder)).absolutePath()),
+      sender(new PlantSender(address, sources, NextConnectionName())) {
     thread.setObjectName("plant catalogue");
     sender->SetPause(pause);
     sender->moveToThread(&thread);
@@ -33,4 +36,11 @@ PlantCatalogue::~PlantCatalogue() {
 void PlantCatalogue::Send(const QString& fileName) {
     QMetaObject::invokeMethod(
         sender, [sender = sender, fileName] { sender->Send(fileName); }, Qt::QueuedConnection);
+}
+
+void PlantCatalogue::RunCatalogued(const QString& runFile) {
+    // Runs of added folders were recorded elsewhere, or by another station.
+    const QFileInfo file(runFile);
+    if (file.absoluteDir().absolutePath() == runsFolder)
+        Send(file.fileName());
 }

@@ -17,10 +17,13 @@ public:
 
     // Queues the run (a file name of the runs folder) for sending; returns at once.
     void Send(const QString& fileName);
+    // The local catalogue took the run file (full path): sent when it is one of the run archive's.
+    void RunCatalogued(const QString& runFile);
     // For connecting to its signals (StatusChanged, AllSent), which arrive queued.
     PlantSender* Sender() const { return sender; }
 
 private:
+    QString runsFolder;
     QThread thread;
     PlantSender* sender;
 };

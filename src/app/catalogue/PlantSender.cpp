@@ -87,6 +87,13 @@ PlantRun PlantSender::ReadRun(const QString& fileName) const {
 
 void PlantSender::SendWaiting() {
     try {
+        // Nothing to send needs no server: a station whose server is away says nothing until a run waits.
+        if (outbox->Count() == 0) {
+            retryDelayMs = 0;
+            trouble.reset();
+            emit StatusChanged(PlantStatusText(0, trouble));
+            return;
+        }
         if (!connected) {
             QSqlDatabase database = OpenPlantDatabase(address, connectionName);
             PreparePlantSchema(database);

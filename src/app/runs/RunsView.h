@@ -66,6 +66,9 @@ signals:
     void OverlayRuns(const QStringList& runFiles);
     // The list has read the catalogue again.
     void ListChanged();
+    // The catalogue has taken a run as it is now on the disk: one that ended, or whose information
+    // was edited.
+    void RunCatalogued(const QString& runFile);
 
 private:
     void ApplyFilters();

@@ -171,14 +171,8 @@ TEST_F(PlantSenderTest, RefusalsShowOnTheStatusLineAndLoseNoRun) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         PlantAddress address = NewDatabase();
-        {
-            // The schema is in place, as an administrator or another station left it.
-            Station first("Line5");
-            PlantCatalogue catalogue(address, first.sources);
-            ASSERT_TRUE(WaitUntil(
-                [&] { return QueryWhenReady(address, "SELECT count(*) FROM thermograph_schema") == "1\n"; },
-                serverWaitMs));
-        }
+        // The schema is in place, as an administrator or another station left it.
+        CreateSchema(address);
         Station station("Line6");
         test.refuse(address);
         {
@@ -200,12 +194,7 @@ TEST_F(PlantSenderTest, RefusalsShowOnTheStatusLineAndLoseNoRun) {
 TEST_F(PlantSenderTest, ANewerSchemaKeepsTheRunWaitingAndIsNotWritten) {
     const PlantAddress address = NewDatabase();
     Station station("Line7");
-    {
-        PlantCatalogue catalogue(address, station.sources);
-        ASSERT_TRUE(WaitUntil(
-            [&] { return QueryWhenReady(address, "SELECT count(*) FROM thermograph_schema") == "1\n"; },
-            serverWaitMs));
-    }
+    CreateSchema(address);
     Query(address, "UPDATE thermograph_schema SET version = 99");
     PlantCatalogue catalogue(address, station.sources);
     StatusWatch status(catalogue);

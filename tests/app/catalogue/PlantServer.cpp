@@ -1,5 +1,10 @@
 #include "app/catalogue/PlantServer.h"
 
+#include "app/catalogue/PlantDatabase.h"
+#include "app/catalogue/PlantSchema.h"
+
+#include <QSqlDatabase>
+
 std::unique_ptr<PgServer> PlantServerTest::server;
 const std::string PlantServerTest::stationUser = "station";
 const std::string PlantServerTest::stationPassword = "station's secret";
@@ -34,6 +39,14 @@ std::string PlantServerTest::QueryWhenReady(const PlantAddress& address, const s
     } catch (const std::runtime_error&) {
         return {};
     }
+}
+
+void PlantServerTest::CreateSchema(const PlantAddress& address) const {
+    {
+        QSqlDatabase database = OpenPlantDatabase(address, "test-schema");
+        PreparePlantSchema(database);
+    }
+    ClosePlantDatabase("test-schema");
 }
 
 void PlantServerTest::UsePassword(const std::string& password) const {

@@ -21,6 +21,8 @@ protected:
     std::string Query(const PlantAddress& address, const std::string& sql) const;
     // The same, for polling: empty while the query fails (the tables are not there yet).
     std::string QueryWhenReady(const PlantAddress& address, const std::string& sql) const;
+    // The plant's tables, as another station or the administrator left them.
+    void CreateSchema(const PlantAddress& address) const;
     // Points libpq at a password file with the given password for the station user.
     void UsePassword(const std::string& password) const;
 
