@@ -23,6 +23,7 @@ class ChartView;
 class CoalescingSaver;
 class CurveFileDialogs;
 class HeaderStrip;
+class LanguageSwitch;
 class MeterLink;
 class OptionsPage;
 class ProfilePage;
@@ -142,9 +143,14 @@ public:
     AnalysisView& Analysis() { return *analysis; }
     NormChoice& Norms() { return *normChoice; }
 
+    // --- language (Form1Language.cpp) -----------------------------------------------------
+    // The Options page's chooser: the texts change at once and the choice is kept.
+    void cmbLanguageChange();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Building the window (Form1Layout.cpp).
@@ -155,6 +161,11 @@ private:
     void ConnectHandlers();
     void ConnectMeterAnswers();
     void CreateAnalysisPage();
+    void ShowPageTitles();
+    // Reads "[Set] Language=" and shows the window in that language.
+    void LoadLanguage();
+    // Shows every text anew in the language now in use.
+    void RetranslateUi();
     void ConnectAnalysisHandlers();
     // From the end of start-up on, every change of a setting or of the table is saved shortly after.
     void ConnectSavers();
@@ -202,6 +213,10 @@ private:
     bool tickErrorBoxOpen = false;
     // The archive failures shown in a box so far, so that each is shown once.
     int archiveFailuresShown = 0;
+    std::unique_ptr<LanguageSwitch> language;
+    // The language's text in the settings file, written back as it stands; empty while the file
+    // has none and none was chosen, so that the file gains no key nobody asked for.
+    std::string languageSetting;
     std::unique_ptr<AnalysisView> analysis;
     std::unique_ptr<NormChoice> normChoice;
     // The verdict on the last run that ended, for the status line; empty without a norm or while recording.

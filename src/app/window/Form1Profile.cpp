@@ -23,7 +23,7 @@ namespace {
 
 // A confirmation: warning icon, OK and Cancel, Cancel the default.
 bool Confirmed(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::Ok | QMessageBox::Cancel,
+    QMessageBox box(QMessageBox::Warning, TForm1::tr("警告"), text, QMessageBox::Ok | QMessageBox::Cancel,
                     owner);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
@@ -56,7 +56,7 @@ void TForm1::btnAddClick() {
 }
 
 void TForm1::btnDelClick() {
-    if (!Confirmed(this, QStringLiteral("Your want to delete data ")))
+    if (!Confirmed(this, tr("Your want to delete data ")))
         return;
     GridModel& grid = ts2->Grid->Model();
     grid.DeleteRow(grid.Row());
@@ -84,10 +84,10 @@ void TForm1::btnUpLoadClick() {
 void TForm1::btnDownLoadClick() {
     meter->WhenIdle([this] {
         const GridModel& grid = ts2->Grid->Model();
-        QString question = QStringLiteral("Your want writer data to meter ");
+        QString question = tr("Your want writer data to meter ");
         const std::vector<std::string> differences = DownloadDifferences(grid, grid.Row());
         if (!differences.empty())
-            question += QStringLiteral("\n\nSent otherwise than the table shows:");
+            question += QStringLiteral("\n\n") + tr("Sent otherwise than the table shows:");
         for (const std::string& difference : differences)
             question += QStringLiteral("\n") + QString::fromStdString(difference);
         if (!Confirmed(this, question))

@@ -7,6 +7,7 @@
 #include "app/window/ErrorBox.h"
 #include "app/window/PortDialog.h"
 #include "app/window/StatusLine.h"
+#include "app/window/VerdictText.h"
 #include "base/FileNameText.h"
 #include "curves/ChartData.h"
 
@@ -40,7 +41,7 @@ void TForm1::UpdateStatus() {
     status.ArchiveCaughtUp = facts.Archive.CaughtUp;
     stbStatus->Show(DescribeStatus(status));
 
-    const QString caption = QStringLiteral("温度曲线记录系统");
+    const QString caption = tr("温度曲线记录系统");
     setWindowTitle(status.CurveFileName.empty()
                        ? caption
                        : caption + QStringLiteral(" - ") + QString::fromStdString(status.CurveFileName));
@@ -69,7 +70,7 @@ void TForm1::ApplyFacts(const SessionFacts& newFacts) {
     // The archive's part is taken only when it is the newest (ApplyArchiveFacts).
     facts.Archive = std::exchange(facts, newFacts).Archive;
     if (runEnds && analysis->Judgement())
-        runVerdict = VerdictSummary(*analysis->Judgement());
+        runVerdict = VerdictText(*analysis->Judgement()).toStdString();
     if (facts.Port.Connected)
         tmrReconnect->stop();
     else if (!tmrReconnect->isActive())

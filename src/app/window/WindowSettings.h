@@ -14,8 +14,11 @@ struct WindowSettings {
     AnalysisThresholds Thresholds;
     // Threshold keys whose unreadable text stays in the file: no value has been set for them since.
     std::vector<std::string> KeptThresholdKeys;
+    // "[Set] Language=" as the file had it or the chooser set it; empty: not written.
+    std::string Language;
 };
 
-// Writes the keys of section "Set" in the order XMax, YMax, LineWidth, then the thresholds;
+// Writes the keys of section "Set" in the order XMax, YMax, LineWidth, the thresholds, then
+// Language;
 // raises EIniFileError at the first key that cannot be written, leaving the rest unwritten.
 void WriteWindowSettings(const std::string& path, const WindowSettings& settings);
