@@ -610,6 +610,29 @@
     </message>
 </context>
 <context>
+    <name>TransferReport</name>
+    <message>
+        <source>The profile of row %1 sent to the meter: %2 segment</source>
+        <translation>The profile of row %1 was sent to the meter: %2 segment</translation>
+    </message>
+    <message>
+        <source>The profile of row %1 sent to the meter: %2 segments</source>
+        <translation>The profile of row %1 was sent to the meter: %2 segments</translation>
+    </message>
+    <message>
+        <source>Profile &apos;%1&apos; sent to the meter: %2 segment</source>
+        <translation>Profile &apos;%1&apos; was sent to the meter: %2 segment</translation>
+    </message>
+    <message>
+        <source>Profile &apos;%1&apos; sent to the meter: %2 segments</source>
+        <translation>Profile &apos;%1&apos; was sent to the meter: %2 segments</translation>
+    </message>
+    <message>
+        <source>Read the meter&apos;s profile into row %1</source>
+        <translation>The meter&apos;s profile was read into row %1</translation>
+    </message>
+</context>
+<context>
     <name>Verdict</name>
     <message>
         <source>PASS</source>

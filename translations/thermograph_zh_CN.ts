@@ -610,6 +610,29 @@
     </message>
 </context>
 <context>
+    <name>TransferReport</name>
+    <message>
+        <source>The profile of row %1 sent to the meter: %2 segment</source>
+        <translation>第 %1 行的曲线已发送到仪表：%2 段</translation>
+    </message>
+    <message>
+        <source>The profile of row %1 sent to the meter: %2 segments</source>
+        <translation>第 %1 行的曲线已发送到仪表：%2 段</translation>
+    </message>
+    <message>
+        <source>Profile &apos;%1&apos; sent to the meter: %2 segment</source>
+        <translation>曲线“%1”已发送到仪表：%2 段</translation>
+    </message>
+    <message>
+        <source>Profile &apos;%1&apos; sent to the meter: %2 segments</source>
+        <translation>曲线“%1”已发送到仪表：%2 段</translation>
+    </message>
+    <message>
+        <source>Read the meter&apos;s profile into row %1</source>
+        <translation>已把仪表的曲线读入第 %1 行</translation>
+    </message>
+</context>
+<context>
     <name>Verdict</name>
     <message>
         <source>PASS</source>

@@ -4,6 +4,7 @@
 #include "app/meter/SessionReports.h"
 #include "app/window/AppFiles.h"
 #include "base/LatestJobWorker.h"
+#include "base/TextPattern.h"
 #include "profile/ProfileTableFile.h"
 #include "recording/ArchiveWriter.h"
 
@@ -209,7 +210,7 @@ private:
     // replaced since: the file keeps their text.
     std::vector<UnreadableThreshold> keptThresholds;
     // What the last transfer did, shown while idle; empty when it said so in a box.
-    std::string transferDone;
+    std::optional<TextPattern> transferDone;
     bool tickErrorBoxOpen = false;
     // The archive failures shown in a box so far, so that each is shown once.
     int archiveFailuresShown = 0;

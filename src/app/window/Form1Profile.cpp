@@ -70,7 +70,7 @@ void TForm1::btnUpLoadClick() {
         grid.SetCurrentCell(std::max(grid.Col(), grid.FixedCols()), grid.RowCount() - 1);
         ts2->Grid->ScrollToTopRow(grid.Row());
         grid.SetCell(0, grid.Row(), CellValue::FromText("Meter Data  "));
-        transferDone.clear();
+        transferDone.reset();
         BeginMeterOperation(true);
         transfer.reset(new ProfileTransferRun{
             UploadSteps(), grid.Row(), TransferProgress(*this), 0, {}, UploadDoneText(grid.Row())});
@@ -93,9 +93,9 @@ void TForm1::btnDownLoadClick() {
         if (!Confirmed(this, question))
             return;
         std::vector<TransferStep> steps = DownloadSteps(grid, grid.Row());
-        std::string done =
+        TextPattern done =
             DownloadDoneText(grid.DisplayText(0, grid.Row()), grid.Row(), SegmentsBeforeEndMark(steps));
-        transferDone.clear();
+        transferDone.reset();
         BeginMeterOperation(true);
         transfer.reset(new ProfileTransferRun{
             std::move(steps), grid.Row(), TransferProgress(*this), 0, {}, std::move(done)});
@@ -113,7 +113,7 @@ void TForm1::ApplyStepReport(const StepReport& report) {
     if (!transfer)
         return;
     if (!report.Error.empty()) {
-        transferDone.clear();
+        transferDone.reset();
         EndTransfer();
         ShowErrorBox(QString::fromStdString(report.Error));
         return;
@@ -133,7 +133,9 @@ void TForm1::ApplyStepReport(const StepReport& report) {
     const bool upload = step.Direction == TransferDirection::FromMeter;
     const int row = transfer->Row;
     const std::vector<int> unanswered = transfer->Unanswered;
-    transferDone = unanswered.empty() ? transfer->DoneText : std::string();
+    transferDone.reset();
+    if (unanswered.empty())
+        transferDone = transfer->DoneText;
     EndTransfer();
     UpdateStatus();
     // A row of nothing but its name would pass for the meter's profile.

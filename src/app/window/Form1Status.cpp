@@ -5,6 +5,7 @@
 #include "app/meter/RunStatus.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/ErrorBox.h"
+#include "app/window/Language.h"
 #include "app/window/PortDialog.h"
 #include "app/window/StatusLine.h"
 #include "app/window/VerdictText.h"
@@ -18,9 +19,9 @@
 void TForm1::UpdateStatus() {
     // A run says what it does from then on.
     if (facts.Phase != RunPhase::Idle)
-        transferDone.clear();
+        transferDone.reset();
     StatusFacts status;
-    status.TransferDone = transferDone;
+    status.TransferDone = transferDone ? Translated(*transferDone).toStdString() : std::string();
     status.Phase = facts.Phase;
     status.ElapsedSeconds = facts.ElapsedSeconds;
     status.TailSecondsLeft = facts.TailTicksLeft;

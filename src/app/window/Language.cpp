@@ -83,3 +83,7 @@ QString Translated(const UiText& text) {
 QString Translated(const char* context, const std::string& source) {
     return QCoreApplication::translate(context, source.c_str());
 }
+
+QString Translated(const TextPattern& text) {
+    return QString::fromStdString(FillPattern(Translated(text.Pattern).toStdString(), text.Arguments));
+}

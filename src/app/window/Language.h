@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TextPattern.h"
 #include "base/UiText.h"
 
 #include <QString>
@@ -42,3 +43,5 @@ private:
 // The text in the language in use.
 QString Translated(const UiText& text);
 QString Translated(const char* context, const std::string& source);
+// The pattern in the language in use, with its arguments filled in.
+QString Translated(const TextPattern& text);
