@@ -395,6 +395,33 @@
     </message>
 </context>
 <context>
+    <name>ProfileTransfer</name>
+    <message>
+        <source>%1 %2 will be sent as %3, the meter&apos;s largest rate</source>
+        <translation>%1: %2 will be sent as %3, the meter&apos;s largest rate</translation>
+    </message>
+    <message>
+        <source>%1 %2 will be sent as %3, the end mark</source>
+        <translation>%1: %2 will be sent as %3, the end mark</translation>
+    </message>
+    <message>
+        <source>%1 %2 will be sent as %3, the meter&apos;s hundredths</source>
+        <translation>%1: %2 will be sent as %3, rounded to the meter&apos;s hundredths</translation>
+    </message>
+    <message>
+        <source>%1 %2 will be sent as %3, the meter&apos;s four digits</source>
+        <translation>%1: %2 will be sent as %3, cut to the meter&apos;s four digits</translation>
+    </message>
+    <message>
+        <source>%1 (blank) will be sent as %2, the end mark: the profile ends before segment %3</source>
+        <translation>%1 (blank) will be sent as %2, the end mark: the profile ends before segment %3</translation>
+    </message>
+    <message>
+        <source>%1 (blank) will be sent as %2</source>
+        <translation>%1 (blank) will be sent as %2</translation>
+    </message>
+</context>
+<context>
     <name>RunReportPdf</name>
     <message>
         <source>Temperature (℃)</source>

@@ -395,6 +395,33 @@
     </message>
 </context>
 <context>
+    <name>ProfileTransfer</name>
+    <message>
+        <source>%1 %2 will be sent as %3, the meter&apos;s largest rate</source>
+        <translation>%1：%2 将按 %3 发送，这是仪表的最大速率</translation>
+    </message>
+    <message>
+        <source>%1 %2 will be sent as %3, the end mark</source>
+        <translation>%1：%2 将按 %3 发送，即结束标记</translation>
+    </message>
+    <message>
+        <source>%1 %2 will be sent as %3, the meter&apos;s hundredths</source>
+        <translation>%1：%2 将按 %3 发送，仪表只取两位小数</translation>
+    </message>
+    <message>
+        <source>%1 %2 will be sent as %3, the meter&apos;s four digits</source>
+        <translation>%1：%2 将按 %3 发送，仪表只取四位数字</translation>
+    </message>
+    <message>
+        <source>%1 (blank) will be sent as %2, the end mark: the profile ends before segment %3</source>
+        <translation>%1（空白）将按 %2 发送，即结束标记：曲线在第 %3 段之前结束</translation>
+    </message>
+    <message>
+        <source>%1 (blank) will be sent as %2</source>
+        <translation>%1（空白）将按 %2 发送</translation>
+    </message>
+</context>
+<context>
     <name>RunReportPdf</name>
     <message>
         <source>Temperature (℃)</source>

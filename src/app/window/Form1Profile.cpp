@@ -3,6 +3,7 @@
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
 #include "app/window/ErrorBox.h"
+#include "app/window/Language.h"
 #include "app/window/ProfilePage.h"
 #include "app/window/ProfileTransferRun.h"
 #include "app/window/SidePanel.h"
@@ -85,11 +86,11 @@ void TForm1::btnDownLoadClick() {
     meter->WhenIdle([this] {
         const GridModel& grid = ts2->Grid->Model();
         QString question = tr("Your want writer data to meter ");
-        const std::vector<std::string> differences = DownloadDifferences(grid, grid.Row());
+        const std::vector<TextPattern> differences = DownloadDifferences(grid, grid.Row());
         if (!differences.empty())
             question += QStringLiteral("\n\n") + tr("Sent otherwise than the table shows:");
-        for (const std::string& difference : differences)
-            question += QStringLiteral("\n") + QString::fromStdString(difference);
+        for (const TextPattern& difference : differences)
+            question += QStringLiteral("\n") + Translated(difference);
         if (!Confirmed(this, question))
             return;
         std::vector<TransferStep> steps = DownloadSteps(grid, grid.Row());
