@@ -257,6 +257,20 @@ void BM_ToChars15Digits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
 }
 
+// A chart X in whole milliseconds, as the analysis takes every point's time: recording ticks and
+// times of a random spread.
+void BM_MillisecondsOfDays(benchmark::State& state) {
+    std::vector<double> days;
+    std::mt19937_64 random(27);
+    std::uniform_real_distribution<double> seconds(0, 86400);
+    for (int tick = 0; tick < 1000; ++tick)
+        days.push_back(tick % 2 == 0 ? DaysFromSeconds(tick / 2) : DaysFromSeconds(seconds(random)));
+    for (auto _ : state)
+        for (double x : days)
+            benchmark::DoNotOptimize(MillisecondsOfDays(x));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(days.size()));
+}
+
 // The peak memory of loading a file in a fresh process, beyond that process's own, against
 // the points' own memory: an X and a Y double and a null bit each.
 void BM_LoadPeakMemory(benchmark::State& state) {
@@ -382,6 +396,7 @@ BENCHMARK(BM_SaveBaseline)->Arg(Rows5)->Arg(Rows6)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_SaveFsync)->Arg(Rows6)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloatToText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToChars15Digits)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MillisecondsOfDays)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecordingTick)
     ->Arg(1000)
     ->Arg(1000000)

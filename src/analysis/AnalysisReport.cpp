@@ -30,32 +30,6 @@ std::string Cell(const std::optional<double>& figure, int decimals) {
     return figure ? Fixed(*figure, decimals) : NoFigure;
 }
 
-// The shortest text that reads back as the same double; null for an empty figure.
-std::string JsonNumber(const std::optional<double>& figure) {
-    if (!figure || !std::isfinite(*figure))
-        return "null";
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, *figure);
-    return std::string(text, end.ptr);
-}
-
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            const auto end = std::to_chars(escape, escape + sizeof escape, static_cast<int>(c), 16);
-            quoted += "\\u" + std::string(4 - (end.ptr - escape), '0') + std::string(escape, end.ptr);
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + '"';
-}
-
 // The display width of UTF-8 text: one column per character.
 std::size_t Columns(const std::string& text) {
     return static_cast<std::size_t>(std::count_if(
@@ -102,6 +76,52 @@ std::string JudgementText(const ProcessJudgement& judgement) {
 }
 
 } // namespace
+
+// The shortest text that reads back as the same double; null for an empty figure.
+std::string JsonNumber(const std::optional<double>& figure) {
+    if (!figure || !std::isfinite(*figure))
+        return "null";
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, *figure);
+    return std::string(text, end.ptr);
+}
+
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escape[8];
+            const auto end = std::to_chars(escape, escape + sizeof escape, static_cast<int>(c), 16);
+            quoted += "\\u" + std::string(4 - (end.ptr - escape), '0') + std::string(escape, end.ptr);
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+const std::vector<LineFigureField>& LineFigureFields() {
+    static const std::vector<LineFigureField> fields = {
+        {"peak_c", &LineAnalysis::Peak},
+        {"peak_time_s", &LineAnalysis::PeakTime},
+        {"time_to_peak_s", &LineAnalysis::TimeToPeak},
+        {"time_above_liquidus_s", &LineAnalysis::TimeAboveLiquidus},
+        {"soak_s", &LineAnalysis::SoakTime},
+        {"max_rise_c_per_s", &LineAnalysis::MaxRise},
+        {"max_fall_c_per_s", &LineAnalysis::MaxFall},
+    };
+    return fields;
+}
+
+std::string LineFiguresJson(const std::string& name, const LineAnalysis& figures) {
+    std::string json = "\"name\":" + JsonString(name) + ",\"points\":" + std::to_string(figures.Points);
+    for (const LineFigureField& field : LineFigureFields())
+        json += ",\"" + std::string(field.JsonName) + "\":" + JsonNumber(figures.*field.Member);
+    return json;
+}
 
 std::string LimitsText(const FigureLimits& limits) {
     const auto number = [](double value) { return JsonNumber(value); };
@@ -199,14 +219,7 @@ std::string FormatAnalysisJson(const CurveAnalysis& analysis, const ProcessJudge
         const auto& line = analysis.Lines[index];
         const LineAnalysis& figures = line.Figures;
         json += index > 0 ? "," : "";
-        json += "{\"name\":" + JsonString(line.Name) + ",\"points\":" + std::to_string(figures.Points) +
-                ",\"peak_c\":" + JsonNumber(figures.Peak) +
-                ",\"peak_time_s\":" + JsonNumber(figures.PeakTime) +
-                ",\"time_to_peak_s\":" + JsonNumber(figures.TimeToPeak) +
-                ",\"time_above_liquidus_s\":" + JsonNumber(figures.TimeAboveLiquidus) +
-                ",\"soak_s\":" + JsonNumber(figures.SoakTime) +
-                ",\"max_rise_c_per_s\":" + JsonNumber(figures.MaxRise) +
-                ",\"max_fall_c_per_s\":" + JsonNumber(figures.MaxFall);
+        json += "{" + LineFiguresJson(line.Name, figures);
         if (judgement != nullptr)
             json += LineJudgementJson(judgement->Lines[index]);
         json += "}";

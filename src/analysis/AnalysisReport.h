@@ -33,6 +33,21 @@ std::string ThresholdsText(const AnalysisThresholds& thresholds);
 // "at least -6", or empty without a limit.
 std::string LimitsText(const FigureLimits& limits);
 
+// The figures of a line in the analysis' JSON, by name, in the order it lists them.
+struct LineFigureField {
+    const char* JsonName; // "peak_c"
+    std::optional<double> LineAnalysis::*Member;
+};
+const std::vector<LineFigureField>& LineFigureFields();
+
+// A number in JSON as the shortest text that reads back as the same double; null for an empty or
+// infinite figure.
+std::string JsonNumber(const std::optional<double>& figure);
+// A JSON string of UTF-8 text, with quotes, backslashes and control characters escaped.
+std::string JsonString(const std::string& text);
+// A line's record in the analysis' JSON without its braces: "name", "points" and the figures.
+std::string LineFiguresJson(const std::string& name, const LineAnalysis& figures);
+
 // Plain text: the thresholds, the table with a points row, and the peak difference; with a
 // judgement, then the norm's name, each line's verdict, window index, gap and checks with the
 // failing figures named, the peak difference's check and the overall verdict.

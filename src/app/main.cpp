@@ -1,4 +1,5 @@
 #include "app/cli/AnalyzeMode.h"
+#include "app/cli/CatalogueCommand.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ExportCommand.h"
 #include "app/cli/PortCommand.h"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[]) {
     if (const auto status = RunExportCommand(arguments.Count(), arguments.Values()))
         return *status;
     if (const auto status = RunPortCommand(arguments.Count(), arguments.Values()))
+        return *status;
+    if (const auto status = RunCatalogueCommand(arguments.Count(), arguments.Values()))
         return *status;
     if (const auto status = RunProgramOption(arguments.Count(), arguments.Values()))
         return *status;

@@ -7,6 +7,17 @@ double MillisecondsOfDays(double days) {
     constexpr std::int64_t MillisecondsPerDay = 86'400'000;
     if (!std::isfinite(days) || days == 0)
         return days * MillisecondsPerDay;
+    // Quick for almost every value: the product in doubles lies within half a spacing of the exact
+    // one, so unless that puts it too near a half to tell, it rounds to the same whole number.
+    const double inDoubles = std::fabs(days) * MillisecondsPerDay;
+    if (inDoubles < 0x1p52) {
+        const double whole = std::floor(inDoubles);
+        const double fraction = inDoubles - whole;
+        if (std::fabs(fraction - 0.5) > inDoubles * 0x1p-52) {
+            const double rounded = fraction < 0.5 ? whole : whole + 1;
+            return days < 0 ? -rounded : rounded;
+        }
+    }
     // days = mantissa × 2^shift exactly, with a 53-bit integer mantissa; the product of the
     // mantissa and the milliseconds of a day needs at most 80 bits.
     int exponent = 0;

@@ -1,6 +1,7 @@
 #include "app/cli/CommandLine.h"
 
 #include "analysis/AnalyzeCommand.h"
+#include "app/cli/CatalogueCommand.h"
 #include "app/cli/ExportCommand.h"
 #include "app/cli/PortCommand.h"
 
@@ -12,7 +13,7 @@ namespace {
 std::string ProgramUsage() {
     return "usage: thermograph                   (the window)\n"
            "       thermograph --help | --version\n" +
-           AnalyzeUsage() + ExportUsage() + PortUsage();
+           AnalyzeUsage() + ExportUsage() + PortUsage() + CatalogueUsage();
 }
 
 } // namespace

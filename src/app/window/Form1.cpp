@@ -1,8 +1,10 @@
 #include "app/window/Form1.h"
 
 #include "app/chart/ChartView.h"
+#include "app/chart/RunOverlays.h"
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/runs/RunsView.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/CoalescingSaver.h"
@@ -101,6 +103,7 @@ void TForm1::ConnectHandlers() {
     connect(tmrReconnect, &QTimer::timeout, this, guarded(&TForm1::tmrReconnectTimer));
     ts2->Grid->KeyFilter = [this](char32_t& key) { RunGuarded([this, &key] { GridKeyPress(key); }); };
     ConnectAnalysisHandlers();
+    ConnectRunsHandlers();
 }
 
 // The session's answers are applied on this thread as they arrive; each runs guarded.

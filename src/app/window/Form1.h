@@ -29,6 +29,9 @@ class MeterLink;
 class OptionsPage;
 class ProfilePage;
 class ProfileTransferRun;
+class RunOverlays;
+class RunsPage;
+class RunsView;
 class SidePanel;
 class NormChoice;
 class StatusLine;
@@ -61,12 +64,13 @@ public:
     OptionsPage* ts1 = nullptr;
     ProfilePage* ts2 = nullptr;
     AnalysisPage* ts3 = nullptr;
+    RunsPage* ts4 = nullptr;
     QProgressBar* pb1 = nullptr;
     QTimer* tmrData = nullptr;
     // Tries every 2 s to open the meter's port again while it is not open.
     QTimer* tmrReconnect = nullptr;
     StatusLine* stbStatus = nullptr;
-    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2, ts3 icon 1.
+    // The page tabs' icons: ts1 shows icon 0, ts2 icon 2, ts3 and ts4 icon 1.
     QList<QIcon> iml1;
 
     // The file dialogs dlgOpenFile and dlgSaveFile, built on first use.
@@ -148,6 +152,12 @@ public:
     // The Options page's chooser: the texts change at once and the choice is kept.
     void cmbLanguageChange();
 
+    // --- run information and the Runs page (Form1Runs.cpp) --------------------------------
+    RunsView& Runs() { return *runsView; }
+    const RunOverlays& Overlays() const { return *overlays; }
+    // Opens the run in the chart, then asks where to save its PDF report.
+    void ReportRun(const std::string& runFile);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -167,6 +177,10 @@ private:
     void LoadLanguage();
     // Shows every text anew in the language now in use.
     void RetranslateUi();
+    void CreateRunsPage();
+    void ConnectRunsHandlers();
+    // At Run: the entry with what the program records by itself, for the run's information file.
+    void TakeRunInfo();
     void ConnectAnalysisHandlers();
     // From the end of start-up on, every change of a setting or of the table is saved shortly after.
     void ConnectSavers();
@@ -224,6 +238,8 @@ private:
     std::string runVerdict;
     std::unique_ptr<ProfileTransferRun> transfer;
     std::vector<bool> buttonsBeforeOperation;
+    std::unique_ptr<RunsView> runsView;
+    std::unique_ptr<RunOverlays> overlays;
     // Last, so that their threads end before what their snapshots were taken of.
     std::unique_ptr<CoalescingSaver> settingsSaver;
     std::unique_ptr<CoalescingSaver> tableSaver;

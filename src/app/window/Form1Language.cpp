@@ -19,6 +19,7 @@ void TForm1::ShowPageTitles() {
     pgcSetting->setTabText(pgcSetting->indexOf(ts1), tr("Options-"));
     pgcSetting->setTabText(pgcSetting->indexOf(ts2), tr("M-setup "));
     pgcSetting->setTabText(pgcSetting->indexOf(ts3), tr("Analysis"));
+    pgcSetting->setTabText(pgcSetting->indexOf(ts4), tr("Runs"));
 }
 
 void TForm1::LoadLanguage() {

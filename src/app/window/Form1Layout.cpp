@@ -46,6 +46,7 @@ void TForm1::CreateControls() {
     Record->hide();
     CreateSettingPages(client);
     CreateAnalysisPage();
+    CreateRunsPage();
     pnl1 = new HeaderStrip(client);
     pnl2 = new SidePanel(client);
     pb1 = Placed(new QProgressBar(client), "pb1", {467, 387, 321, 19});

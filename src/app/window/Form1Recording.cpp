@@ -2,6 +2,7 @@
 
 #include "app/chart/ChartView.h"
 #include "app/meter/MeterLink.h"
+#include "app/runs/RunsView.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/ProfilePage.h"
 #include "app/window/SidePanel.h"
@@ -35,6 +36,7 @@ void TForm1::btnRunClick() {
             curveFileShown.clear();
             runVerdict.clear();
             recordingStart = now;
+            TakeRunInfo();
         } else {
             // The recording stops first, so that a meter that no longer answers cannot keep the
             // timer (and its error boxes) going: the failing stop command is shown once.

@@ -2,6 +2,8 @@
 
 #include "app/grid/GridTableModel.h"
 #include "app/grid/GridView.h"
+#include "app/runs/RunInfoFields.h"
+#include "app/runs/RunsPage.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/CoalescingSaver.h"
 #include "app/window/ErrorBox.h"
@@ -22,6 +24,7 @@ void TForm1::ConnectSavers() {
                 [this] { RunGuarded([this] { ForgetReplacedThresholdTexts(); }); });
         connect(editor, &SpinEdit::Changed, this, saveSettings);
     }
+    connect(ts4->grpRunInfo, &RunInfoFields::RememberedChanged, this, saveSettings);
 
     // Edits, rows added or deleted, a transfer's values, a table reset: whatever the file holds.
     auto* gridItems = qobject_cast<GridTableModel*>(ts2->Grid->model());
@@ -43,6 +46,7 @@ LatestJobWorker::Job TForm1::SettingsSnapshot() {
     settings.LineWidth = ts1->NumLineWidth->ValueAsInt();
     settings.Thresholds = ts3->Thresholds();
     settings.Language = languageSetting;
+    settings.Remembered = ts4->grpRunInfo->Entry();
     for (const UnreadableThreshold& kept : keptThresholds)
         settings.KeptThresholdKeys.push_back(kept.Key);
     return [path = Files.SettingsFile, settings] { WriteWindowSettings(path, settings); };

@@ -1,5 +1,9 @@
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
+#include "app/runs/RunInfoFields.h"
+#include "app/runs/RunInfoSettings.h"
+#include "app/runs/RunsPage.h"
+#include "app/runs/RunsView.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/CoalescingSaver.h"
 #include "app/window/ErrorBox.h"
@@ -37,6 +41,8 @@ void TForm1::showEvent(QShowEvent* event) {
         RunGuarded([this] { FormShow(); });
         // A step of its own: the window's start-up steps neither skip it nor are skipped by it.
         RunGuarded([this] { RecoverInterruptedRuns(); });
+        // After the repairs, so that the repaired runs are catalogued as they are now.
+        RunGuarded([this] { runsView->Start(); });
         ConnectSavers();
         UpdateStatus();
     }
@@ -108,6 +114,7 @@ void TForm1::LoadSettings() {
     // Said once here; the saves that follow keep the text in the file.
     if (!stored.Unreadable.empty())
         ShowErrorBox(QString::fromStdString(UnreadableThresholdsText(Files.SettingsFile, stored.Unreadable)));
+    ts4->grpRunInfo->SetEntry(ReadRememberedEntry(settings));
     tableFile->Load(ts2->Grid->Model());
     normChoice->FollowRow();
 }

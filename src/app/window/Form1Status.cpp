@@ -3,6 +3,7 @@
 #include "app/chart/ChartView.h"
 #include "app/meter/MeterLink.h"
 #include "app/meter/RunStatus.h"
+#include "app/runs/RunsView.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/Language.h"
@@ -86,6 +87,7 @@ void TForm1::ApplyArchiveFacts(const ArchiveFacts& archive) {
     if (archive.Version < facts.Archive.Version)
         return;
     facts.Archive = archive;
+    runsView->FollowArchive(archive);
     if (archive.FailureCount == archiveFailuresShown)
         return;
     archiveFailuresShown = archive.FailureCount;

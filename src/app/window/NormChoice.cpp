@@ -29,6 +29,10 @@ std::string NormChoice::ProfileName() const {
     return grid.DisplayText(0, row);
 }
 
+std::string NormChoice::NormInForce() const {
+    return analysis.Norm() ? page.ChosenNormFile() : std::string();
+}
+
 void NormChoice::Choose(const std::string& file) {
     page.ShowNormFiles(NormFileNames(folder), file);
     const std::string chosen = page.ChosenNormFile();

@@ -25,10 +25,13 @@ public:
     // Saves the edited norm into the chosen norm's file (atomically, its comments kept) and judges
     // against it.
     void SaveLimits(const ProcessNorm& edited);
+    // The name of the grid's current row (the profile); empty without one.
+    std::string ProfileName() const;
+    // The file of the norm judged against; empty when none applies.
+    std::string NormInForce() const;
 
 private:
     void Choose(const std::string& file);
-    std::string ProfileName() const;
 
     AnalysisPage& page;
     AnalysisView& analysis;

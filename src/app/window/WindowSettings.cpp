@@ -1,6 +1,7 @@
 #include "app/window/WindowSettings.h"
 
 #include "analysis/AnalysisSettings.h"
+#include "app/runs/RunInfoSettings.h"
 #include "base/IniFile.h"
 
 void WriteWindowSettings(const std::string& path, const WindowSettings& settings) {
@@ -11,4 +12,5 @@ void WriteWindowSettings(const std::string& path, const WindowSettings& settings
     WriteAnalysisThresholds(file, settings.Thresholds, settings.KeptThresholdKeys);
     if (!settings.Language.empty())
         file.WriteString("Set", "Language", settings.Language);
+    WriteRememberedEntry(file, settings.Remembered);
 }

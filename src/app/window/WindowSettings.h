@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/LineAnalysis.h"
+#include "app/runs/NextRunEntry.h"
 
 #include <string>
 #include <vector>
@@ -16,9 +17,11 @@ struct WindowSettings {
     std::vector<std::string> KeptThresholdKeys;
     // "[Set] Language=" as the file had it or the chooser set it; empty: not written.
     std::string Language;
+    // The operator and job remembered for the next run.
+    NextRunEntry Remembered;
 };
 
 // Writes the keys of section "Set" in the order XMax, YMax, LineWidth, the thresholds, then
-// Language;
-// raises EIniFileError at the first key that cannot be written, leaving the rest unwritten.
+// Language, then the remembered operator and job of section "RunInfo"; raises EIniFileError at the
+// first key that cannot be written, leaving the rest unwritten.
 void WriteWindowSettings(const std::string& path, const WindowSettings& settings);

@@ -2,6 +2,7 @@
 
 #include "app/chart/ChartView.h"
 #include "app/grid/GridView.h"
+#include "app/runs/RunsPage.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/Form1.h"
 #include "app/window/HeaderStrip.h"
@@ -387,7 +388,7 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     EXPECT_EQ(Find<QProgressBar>(*form, "pb1")->minimum(), 0);
     EXPECT_EQ(Find<QProgressBar>(*form, "pb1")->maximum(), 100);
 
-    EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->count(), 3);
+    EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->count(), 4);
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->currentWidget(), Find<OptionsPage>(*form, "ts1"));
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->indexOf(Find<OptionsPage>(*form, "ts1")), 0);
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->indexOf(Find<ProfilePage>(*form, "ts2")), 1);
@@ -395,6 +396,8 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->tabText(1), QStringLiteral("M-setup "));
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->indexOf(Find<AnalysisPage>(*form, "ts3")), 2);
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->tabText(2), QStringLiteral("Analysis"));
+    EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->indexOf(Find<RunsPage>(*form, "ts4")), 3);
+    EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->tabText(3), QStringLiteral("Runs"));
     ASSERT_GE(form->iml1.size(), 3);
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->tabIcon(0).cacheKey(), form->iml1[0].cacheKey());
     EXPECT_EQ(Find<QTabWidget>(*form, "pgcSetting")->tabIcon(1).cacheKey(), form->iml1[2].cacheKey());
@@ -420,8 +423,9 @@ TEST_F(Form1LayoutTest, OtherControlsStartInTheirDesignState) {
     }
     for (const QIcon& icon : form->iml1)
         EXPECT_FALSE(icon.pixmap(16).isNull());
-    // The design's twelve, "Print report", the norm's "New from…" and "Limits…", and "Port…".
-    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 16);
+    // The design's twelve, "Print report", the norm's "New from…" and "Limits…", "Port…", and the
+    // Runs page's six.
+    EXPECT_EQ(form->findChildren<QAbstractButton*>(QRegularExpression("^btn")).size(), 22);
 }
 
 // The order in which the listed controls come up when walking the window's focus chain

@@ -53,8 +53,10 @@ protected:
         SaveCurveFile(Chart(), folder.File("saved.Ps"));
         return folder.Read("saved.Ps");
     }
+    // The run files and their markers; the catalogue and the runs' information lie beside them.
     QStringList RunFiles() const {
-        return QDir(QString::fromStdString(folder.File("runs"))).entryList(QDir::Files, QDir::Name);
+        return QDir(QString::fromStdString(folder.File("runs")))
+            .entryList({QStringLiteral("*.Ps"), QStringLiteral("*.Ps.recording")}, QDir::Files, QDir::Name);
     }
 
     TempFolder folder;

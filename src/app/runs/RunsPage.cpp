@@ -1,0 +1,106 @@
+#include "app/runs/RunsPage.h"
+
+#include "app/runs/RunInfoFields.h"
+#include "app/window/ControlPlacement.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QDateEdit* MakeDateBound(QWidget* parent, const char* name, const QString& tip) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setMinimumDate(QDate(2000, 1, 1));
+    edit->setSpecialValueText(RunsPage::tr("any"));
+    edit->setDate(edit->minimumDate());
+    edit->setToolTip(tip);
+    // The list needs the width more than the dates do.
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
+    return edit;
+}
+
+QPushButton* MakeAction(QWidget* parent, const char* name, const QString& text, const char* icon) {
+    auto* button = new QPushButton(Icon(icon), text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedHeight(20);
+    return button;
+}
+
+} // namespace
+
+RunsPage::RunsPage() {
+    setObjectName(QStringLiteral("ts4"));
+    grpRunInfo = new RunInfoFields(this);
+    grpRunInfo->setFixedWidth(230);
+
+    edtRunSearch = new QLineEdit(this);
+    edtRunSearch->setObjectName(QStringLiteral("edtRunSearch"));
+    edtRunSearch->setPlaceholderText(tr("Search board, operator, job, note"));
+    edtRunSearch->setClearButtonEnabled(true);
+    edtRunSearch->setMinimumWidth(120);
+    dtpRunsFrom = MakeDateBound(this, "dtpRunsFrom", tr("Runs from this day on"));
+    dtpRunsTo = MakeDateBound(this, "dtpRunsTo", tr("Runs up to this day"));
+    cmbRunsProfile = new QComboBox(this);
+    cmbRunsProfile->setObjectName(QStringLiteral("cmbRunsProfile"));
+    cmbRunsProfile->setMinimumContentsLength(8);
+    // Any part of a profile's name.
+    cmbRunsProfile->setEditable(true);
+    cmbRunsProfile->setInsertPolicy(QComboBox::NoInsert);
+    cmbRunsProfile->lineEdit()->setPlaceholderText(tr("Profile"));
+    cmbRunsVerdict = new QComboBox(this);
+    cmbRunsVerdict->setObjectName(QStringLiteral("cmbRunsVerdict"));
+    cmbRunsVerdict->addItem(tr("any verdict"), QString());
+    cmbRunsVerdict->addItem(tr("pass"), QStringLiteral("pass"));
+    cmbRunsVerdict->addItem(tr("fail"), QStringLiteral("fail"));
+    cmbRunsVerdict->addItem(tr("incomplete"), QStringLiteral("incomplete"));
+
+    grdRuns = new QTableView(this);
+    grdRuns->setObjectName(QStringLiteral("grdRuns"));
+    grdRuns->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRuns->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    grdRuns->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRuns->setSortingEnabled(true);
+    grdRuns->setWordWrap(false);
+    grdRuns->verticalHeader()->hide();
+    grdRuns->verticalHeader()->setDefaultSectionSize(18);
+    grdRuns->horizontalHeader()->setHighlightSections(false);
+
+    btnRunReference = MakeAction(this, "btnRunReference", tr("Use as reference"), "open");
+    btnRunReport = MakeAction(this, "btnRunReport", tr("Report\u2026"), "print");
+    btnRunOverlay = MakeAction(this, "btnRunOverlay", tr("Overlay"), "listview");
+    btnRunEdit = MakeAction(this, "btnRunEdit", tr("Edit info\u2026"), "detailview");
+    btnRunTrend = MakeAction(this, "btnRunTrend", tr("Trend\u2026"), "infoview");
+    btnRunsFolder = MakeAction(this, "btnRunsFolder", tr("Add folder\u2026"), "addrow");
+
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(3);
+    filters->addWidget(edtRunSearch, 1);
+    filters->addWidget(dtpRunsFrom);
+    filters->addWidget(dtpRunsTo);
+    filters->addWidget(cmbRunsProfile);
+    filters->addWidget(cmbRunsVerdict);
+    auto* list = new QVBoxLayout;
+    list->setSpacing(2);
+    list->addLayout(filters);
+    list->addWidget(grdRuns, 1);
+    auto* actions = new QVBoxLayout;
+    actions->setSpacing(1);
+    for (QPushButton* button :
+         {btnRunReference, btnRunReport, btnRunOverlay, btnRunEdit, btnRunTrend, btnRunsFolder})
+        actions->addWidget(button);
+    actions->addStretch();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(4);
+    row->addWidget(grpRunInfo);
+    row->addLayout(list, 1);
+    row->addLayout(actions);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class RunInfoFields;
+
+// The "Runs" page: the next run's information at the left; the catalogue's list of runs with its
+// search box and filters (date range, profile, verdict); and the actions on the selected runs.
+// It only holds the controls; RunsView fills and wires them.
+class RunsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    RunsPage();
+
+    RunInfoFields* grpRunInfo = nullptr;
+    QLineEdit* edtRunSearch = nullptr;
+    // The date range; the earliest date stands for "no limit" and shows as "any".
+    QDateEdit* dtpRunsFrom = nullptr;
+    QDateEdit* dtpRunsTo = nullptr;
+    QComboBox* cmbRunsProfile = nullptr;
+    QComboBox* cmbRunsVerdict = nullptr;
+    QTableView* grdRuns = nullptr;
+    QPushButton* btnRunReference = nullptr;
+    QPushButton* btnRunReport = nullptr;
+    QPushButton* btnRunOverlay = nullptr;
+    QPushButton* btnRunEdit = nullptr;
+    QPushButton* btnRunTrend = nullptr;
+    QPushButton* btnRunsFolder = nullptr;
+};
