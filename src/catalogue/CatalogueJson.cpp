@@ -11,7 +11,9 @@ std::string JsonVerdict(const std::optional<Verdict>& verdict) {
     return verdict ? JsonString(VerdictName(*verdict)) : "null";
 }
 
-std::string RunJson(const CatalogueEntry& entry) {
+} // namespace
+
+std::string CatalogueRunJson(const CatalogueEntry& entry) {
     const RunInfo& info = entry.Info;
     std::string json =
         "{\"file\":" + JsonString(entry.Path) + ",\"start\":" + JsonString(entry.Start) +
@@ -34,6 +36,8 @@ std::string RunJson(const CatalogueEntry& entry) {
     return json + "}";
 }
 
+namespace {
+
 std::string Decimal(const std::optional<double>& value, int decimals) {
     if (!value || !std::isfinite(*value))
         return "-";
@@ -47,7 +51,7 @@ std::string Decimal(const std::optional<double>& value, int decimals) {
 std::string CatalogueRunsJson(const std::vector<CatalogueEntry>& entries) {
     std::string json = "{\"runs\":[";
     for (std::size_t index = 0; index < entries.size(); ++index)
-        json += (index > 0 ? ",\n" : "\n") + RunJson(entries[index]);
+        json += (index > 0 ? ",\n" : "\n") + CatalogueRunJson(entries[index]);
     return json + "]}\n";
 }
 

@@ -12,6 +12,8 @@
 // note, verdict, window_index, lines (per line the figures of "--analyze", with verdict and
 // window_index where a norm applies), and error for a run that could not be read.
 std::string CatalogueRunsJson(const std::vector<CatalogueEntry>& entries);
+// One run's object of that list.
+std::string CatalogueRunJson(const CatalogueEntry& entry);
 // A line per run for people: start, duration, profile, board, operator, verdict, peaks, file.
 std::string CatalogueRunsText(const std::vector<CatalogueEntry>& entries);
 

@@ -1,6 +1,9 @@
 #include "app/cli/CatalogueCommand.h"
 
 #include "app/catalogue/CatalogueRefresh.h"
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+#include "app/catalogue/PlantCommand.h"
+#endif
 #include "app/catalogue/RunCatalogue.h"
 #include "app/window/AppFiles.h"
 #include "base/Exception.h"
@@ -40,6 +43,7 @@ struct Request {
     int Line = 1;
     std::string Norm;
     CatalogueFilter Filter;
+    bool Plant = false; // from the plant catalogue on its server instead of this station's
     // --tag's values, by option; only those given change.
     std::map<std::string, std::string> Tags;
 };
@@ -92,6 +96,12 @@ Request ParseRequest(const std::vector<std::string>& arguments) {
         const bool tag = request.CommandMode == Mode::Tag;
         if (name == "--json" && !inlineValue && !tag) {
             request.Json = true;
+        } else if (name == "--plant" && !inlineValue && !tag) {
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+            request.Plant = true;
+#else
+            throw UsageError("--plant: this build has no plant catalogue (no PostgreSQL driver)");
+#endif
         } else if (tag &&
                    (name == "--operator" || name == "--board" || name == "--job" || name == "--note")) {
             request.Tags[name] = value();
@@ -127,6 +137,24 @@ Request ParseRequest(const std::vector<std::string>& arguments) {
         throw UsageError("--tag needs at least one of --operator, --board, --job and --note");
     return request;
 }
+
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+int RunOnPlant(const std::string& settingsFile, const Request& request) {
+    const PlantFilter filter{request.Filter, ""};
+    if (request.CommandMode == Mode::Runs) {
+        std::cout << PlantRunsListing(settingsFile, filter, request.Json);
+        return 0;
+    }
+    const FigureLimits limits = request.Norm.empty()
+                                    ? FigureLimits{}
+                                    : TrendFigureLimits(ReadNormFile(request.Norm), request.Subject);
+    const TrendStatistics statistics =
+        ComputeTrendStatistics(PlantTrend(settingsFile, filter, request.Subject, request.Line), limits);
+    std::cout << (request.Json ? TrendJson(request.Subject, request.Line, statistics)
+                               : TrendText(request.Subject, request.Line, statistics));
+    return 0;
+}
+#endif
 
 int ListRuns(RunCatalogue& catalogue, const Request& request) {
     CatalogueQuery query;
@@ -182,6 +210,10 @@ int Run(const Request& request) {
     const CatalogueSources sources = CatalogueSourcesOf(files.RunArchiveFolder, files.SettingsFile);
     if (request.CommandMode == Mode::Tag)
         return TagRun(sources, request);
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    if (request.Plant)
+        return RunOnPlant(files.SettingsFile, request);
+#endif
     RunCatalogue catalogue(CatalogueDatabaseFile(sources));
     const RefreshReport report = RefreshCatalogue(catalogue, sources);
     if (!catalogue.MovedAside().empty())
@@ -195,9 +227,10 @@ int Run(const Request& request) {
 } // namespace
 
 std::string CatalogueUsage() {
-    return std::string("usage: thermograph --runs [--json] ") + Filters + "\n" +
+    return std::string("usage: thermograph --runs [--json] [--plant] ") + Filters + "\n" +
            "       thermograph --tag RUNFILE [--operator S] [--board S] [--job S] [--note S]\n" +
-           "       thermograph --trend FIGURE [--line 1|2] [--norm NORMFILE] " + Filters + " [--json]\n";
+           "       thermograph --trend FIGURE [--line 1|2] [--norm NORMFILE] [--plant] " + Filters +
+           " [--json]\n";
 }
 
 std::optional<int> RunCatalogueCommand(int& argc, char* argv[]) {

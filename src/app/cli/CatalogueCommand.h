@@ -4,10 +4,11 @@
 #include <string>
 
 // The catalogue's modes, run without a window or a display, on the run archive the window uses:
-//   --runs [--json] [filters]                      lists the catalogued runs
+//   --runs [--json] [--plant] [filters]            lists the catalogued runs (--plant: every station's,
+//                                                  from the plant catalogue's server)
 //   --tag RUNFILE [--operator S] [--board S] [--job S] [--note S]
 //                                                  sets a run's info (its ".info" file, then the index)
-//   --trend FIGURE [--line 1|2] [--norm NORMFILE] [filters] [--json]
+//   --trend FIGURE [--line 1|2] [--norm NORMFILE] [--plant] [filters] [--json]
 //                                                  n, mean, sigma, Cp and Cpk of a figure over the runs
 // with the filters [--since YYYY-MM-DD] [--until YYYY-MM-DD] [--board TEXT] [--operator TEXT]
 // [--profile TEXT] [--verdict pass|fail|incomplete]. The catalogue is brought up to date first.

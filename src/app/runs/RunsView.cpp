@@ -89,9 +89,10 @@ void RunsView::Start() {
     worker = std::make_unique<CatalogueWorker>(CatalogueSourcesOf(runsFolder, settingsFile));
     connect(worker.get(), &CatalogueWorker::Refreshed, this,
             [this](const RefreshReport& report) { RunGuarded([&] { OpenReader(report); }); });
-    connect(worker.get(), &CatalogueWorker::RunCatalogued, this, [this] {
+    connect(worker.get(), &CatalogueWorker::RunCatalogued, this, [this](const QString& runFile) {
         if (source != nullptr)
             model->Reload();
+        emit RunCatalogued(runFile);
     });
     connect(worker.get(), &CatalogueWorker::Failed, this,
             [](const QString& message) { ShowErrorBox(message); });

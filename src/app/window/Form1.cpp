@@ -26,6 +26,9 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+#include "app/catalogue/PlantCatalogue.h"
+#endif
 
 namespace {
 

@@ -26,6 +26,7 @@ class CurveFileDialogs;
 class HeaderStrip;
 class LanguageSwitch;
 class MeterLink;
+class PlantCatalogue;
 class OptionsPage;
 class ProfilePage;
 class ProfileTransferRun;
@@ -240,6 +241,9 @@ private:
     std::vector<bool> buttonsBeforeOperation;
     std::unique_ptr<RunsView> runsView;
     std::unique_ptr<RunOverlays> overlays;
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    std::unique_ptr<PlantCatalogue> plantCatalogue;
+#endif
     // Last, so that their threads end before what their snapshots were taken of.
     std::unique_ptr<CoalescingSaver> settingsSaver;
     std::unique_ptr<CoalescingSaver> tableSaver;

@@ -16,6 +16,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTabWidget>
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+#include "app/catalogue/PlantCatalogue.h"
+#endif
 
 void TForm1::CreateRunsPage() {
     ts4 = new RunsPage;
@@ -32,6 +35,12 @@ void TForm1::ConnectRunsHandlers() {
             UpdateStatus();
         };
     };
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    connect(runsView.get(), &RunsView::RunCatalogued, this, [this](const QString& runFile) {
+        if (plantCatalogue)
+            plantCatalogue->RunCatalogued(runFile);
+    });
+#endif
     // As File/Open does: once the answers still due have been applied.
     connect(runsView.get(), &RunsView::OpenRun, this, [this](const QString& run) {
         meter->WhenIdle([this, path = run.toStdString()] {

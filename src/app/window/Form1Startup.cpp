@@ -26,6 +26,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+#include "app/catalogue/PlantStart.h"
+#include "app/window/StatusLine.h"
+#endif
 
 namespace {
 
@@ -60,6 +64,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 void TForm1::FormShow() {
     RunGuarded([this] { LoadSettings(); });
     RunGuarded([this] { LayoutProfileGrid(); });
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    RunGuarded([this] {
+        plantCatalogue = StartPlantCatalogue(Files.SettingsFile, Files.RunArchiveFolder, stbStatus->Plant);
+    });
+#endif
     OpenMeterPort();
 }
 

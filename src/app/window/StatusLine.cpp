@@ -38,6 +38,7 @@ StatusLine::StatusLine(QWidget* parent) : QStatusBar(parent) {
     Connection->setCursor(Qt::PointingHandCursor);
     CurveFile = AddSection(this, "stbCurveFile", 2);
     Archive = AddSection(this, "stbArchive", 3);
+    Plant = AddSection(this, "stbPlant", 3);
 }
 
 bool StatusLine::eventFilter(QObject* watched, QEvent* event) {

@@ -6,7 +6,7 @@ struct StatusTexts;
 class QLabel;
 
 // The one-line status bar along the bottom of the window: what the recording loop does,
-// the meter's port, the curve file shown and the run archive, each in its own section.
+// the meter's port, the curve file shown, the run archive and the plant catalogue, each in its own section.
 class StatusLine : public QStatusBar {
     Q_OBJECT
 
@@ -19,6 +19,8 @@ public:
     QLabel* Connection = nullptr;
     QLabel* CurveFile = nullptr;
     QLabel* Archive = nullptr;
+    // The plant catalogue's runs waiting to be sent, and why; empty without one or with none waiting.
+    QLabel* Plant = nullptr;
 
 signals:
     // A click on the port's section.
