@@ -285,6 +285,41 @@
     </message>
 </context>
 <context>
+    <name>PlantStatus</name>
+    <message>
+        <source>Plant catalogue off: %1</source>
+        <translation>Plant catalogue off: %1</translation>
+    </message>
+    <message>
+        <source>server unreachable</source>
+        <translation>server unreachable</translation>
+    </message>
+    <message>
+        <source>login refused</source>
+        <translation>login refused</translation>
+    </message>
+    <message>
+        <source>server refused</source>
+        <translation>server refused</translation>
+    </message>
+    <message>
+        <source>newer schema</source>
+        <translation>newer schema</translation>
+    </message>
+    <message>
+        <source>outbox</source>
+        <translation>outbox</translation>
+    </message>
+    <message>
+        <source>Plant catalogue: 1 run waiting</source>
+        <translation>Plant catalogue: 1 run waiting</translation>
+    </message>
+    <message>
+        <source>Plant catalogue: %1 runs waiting</source>
+        <translation>Plant catalogue: %1 runs waiting</translation>
+    </message>
+</context>
+<context>
     <name>PortDialog</name>
     <message>
         <source>meter</source>
@@ -422,6 +457,36 @@
     </message>
 </context>
 <context>
+    <name>RunInfoDialog</name>
+    <message>
+        <source>Run information: %1</source>
+        <translation>Run information: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RunInfoFields</name>
+    <message>
+        <source>Next run</source>
+        <translation>Next run</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Board / S/N</source>
+        <translation>Board / S/N</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
     <name>RunReportPdf</name>
     <message>
         <source>Temperature (℃)</source>
@@ -497,6 +562,162 @@
     <message>
         <source>The meter&apos;s port %1 was lost (%2). Thermograph reconnects as soon as the port is back.</source>
         <translation>The meter&apos;s port %1 was lost (%2). Thermograph reconnects as soon as the port is back.</translation>
+    </message>
+</context>
+<context>
+    <name>RunTrendWindow</name>
+    <message>
+        <source>Trend</source>
+        <translation>Trend</translation>
+    </message>
+    <message>
+        <source>Line 1</source>
+        <translation>Line 1</translation>
+    </message>
+    <message>
+        <source>Line 2</source>
+        <translation>Line 2</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>Export the trend</source>
+        <translation>Export the trend</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG picture (*.svg)</source>
+        <translation>PNG picture (*.png);;SVG picture (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>RunsPage</name>
+    <message>
+        <source>any</source>
+        <translation>any</translation>
+    </message>
+    <message>
+        <source>Search board, operator, job, note</source>
+        <translation>Search board, operator, job, note</translation>
+    </message>
+    <message>
+        <source>Runs from this day on</source>
+        <translation>Runs from this day on</translation>
+    </message>
+    <message>
+        <source>Runs up to this day</source>
+        <translation>Runs up to this day</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>any verdict</source>
+        <translation>any verdict</translation>
+    </message>
+    <message>
+        <source>pass</source>
+        <translation>pass</translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>fail</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>Use as reference</source>
+        <translation>Use as reference</translation>
+    </message>
+    <message>
+        <source>Report…</source>
+        <translation>Report…</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Overlay</translation>
+    </message>
+    <message>
+        <source>Edit info…</source>
+        <translation>Edit info…</translation>
+    </message>
+    <message>
+        <source>Trend…</source>
+        <translation>Trend…</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>Add folder…</translation>
+    </message>
+</context>
+<context>
+    <name>RunsTableModel</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>Job</translation>
+    </message>
+    <message>
+        <source>Peak 1</source>
+        <translation>Peak 1</translation>
+    </message>
+    <message>
+        <source>Peak 2</source>
+        <translation>Peak 2</translation>
+    </message>
+    <message>
+        <source>TAL 1</source>
+        <translation>TAL 1</translation>
+    </message>
+    <message>
+        <source>TAL 2</source>
+        <translation>TAL 2</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>Window index</source>
+        <translation>Window index</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>unreadable</translation>
+    </message>
+</context>
+<context>
+    <name>RunsView</name>
+    <message>
+        <source>Add folder to the catalogue</source>
+        <translation>Add a folder to the catalogue</translation>
     </message>
 </context>
 <context>
@@ -635,6 +856,18 @@
         <source>Copy of the preset:</source>
         <translation>Copy of the preset:</translation>
     </message>
+    <message>
+        <source>Runs</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Save the run&apos;s report</source>
+        <translation>Save the run&apos;s report</translation>
+    </message>
+    <message>
+        <source>PDF report (*.pdf)</source>
+        <translation>PDF report (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>TransferReport</name>
@@ -657,6 +890,29 @@
     <message>
         <source>Read the meter&apos;s profile into row %1</source>
         <translation>The meter&apos;s profile was read into row %1</translation>
+    </message>
+</context>
+<context>
+    <name>TrendPlot</name>
+    <message>
+        <source>Run (in time order)</source>
+        <translation>Run (in time order)</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>Mean</translation>
+    </message>
+    <message>
+        <source>Mean ± 3σ</source>
+        <translation>Mean ± 3σ</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>Limits</translation>
     </message>
 </context>
 <context>

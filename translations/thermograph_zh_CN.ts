@@ -285,6 +285,41 @@
     </message>
 </context>
 <context>
+    <name>PlantStatus</name>
+    <message>
+        <source>Plant catalogue off: %1</source>
+        <translation>工厂目录已关闭：%1</translation>
+    </message>
+    <message>
+        <source>server unreachable</source>
+        <translation>无法连接服务器</translation>
+    </message>
+    <message>
+        <source>login refused</source>
+        <translation>登录被拒绝</translation>
+    </message>
+    <message>
+        <source>server refused</source>
+        <translation>服务器拒绝</translation>
+    </message>
+    <message>
+        <source>newer schema</source>
+        <translation>数据库结构较新</translation>
+    </message>
+    <message>
+        <source>outbox</source>
+        <translation>发件箱</translation>
+    </message>
+    <message>
+        <source>Plant catalogue: 1 run waiting</source>
+        <translation>工厂目录：1 条记录待发送</translation>
+    </message>
+    <message>
+        <source>Plant catalogue: %1 runs waiting</source>
+        <translation>工厂目录：%1 条记录待发送</translation>
+    </message>
+</context>
+<context>
     <name>PortDialog</name>
     <message>
         <source>meter</source>
@@ -422,6 +457,36 @@
     </message>
 </context>
 <context>
+    <name>RunInfoDialog</name>
+    <message>
+        <source>Run information: %1</source>
+        <translation>记录信息：%1</translation>
+    </message>
+</context>
+<context>
+    <name>RunInfoFields</name>
+    <message>
+        <source>Next run</source>
+        <translation>下一次记录</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Board / S/N</source>
+        <translation>电路板 / 序列号</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>工单</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>备注</translation>
+    </message>
+</context>
+<context>
     <name>RunReportPdf</name>
     <message>
         <source>Temperature (℃)</source>
@@ -497,6 +562,162 @@
     <message>
         <source>The meter&apos;s port %1 was lost (%2). Thermograph reconnects as soon as the port is back.</source>
         <translation>仪表端口 %1 已断开（%2）。端口恢复后 Thermograph 立即重新连接。</translation>
+    </message>
+</context>
+<context>
+    <name>RunTrendWindow</name>
+    <message>
+        <source>Trend</source>
+        <translation>趋势</translation>
+    </message>
+    <message>
+        <source>Line 1</source>
+        <translation>曲线1</translation>
+    </message>
+    <message>
+        <source>Line 2</source>
+        <translation>曲线2</translation>
+    </message>
+    <message>
+        <source>Export…</source>
+        <translation>导出…</translation>
+    </message>
+    <message>
+        <source>Export the trend</source>
+        <translation>导出趋势图</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png);;SVG picture (*.svg)</source>
+        <translation>PNG 图片 (*.png);;SVG 图片 (*.svg)</translation>
+    </message>
+</context>
+<context>
+    <name>RunsPage</name>
+    <message>
+        <source>any</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Search board, operator, job, note</source>
+        <translation>搜索电路板、操作员、工单、备注</translation>
+    </message>
+    <message>
+        <source>Runs from this day on</source>
+        <translation>从这一天起的记录</translation>
+    </message>
+    <message>
+        <source>Runs up to this day</source>
+        <translation>到这一天为止的记录</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>曲线设定</translation>
+    </message>
+    <message>
+        <source>any verdict</source>
+        <translation>全部结论</translation>
+    </message>
+    <message>
+        <source>pass</source>
+        <translation>合格</translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>不合格</translation>
+    </message>
+    <message>
+        <source>incomplete</source>
+        <translation>不完整</translation>
+    </message>
+    <message>
+        <source>Use as reference</source>
+        <translation>用作参考</translation>
+    </message>
+    <message>
+        <source>Report…</source>
+        <translation>报告…</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>叠加</translation>
+    </message>
+    <message>
+        <source>Edit info…</source>
+        <translation>编辑信息…</translation>
+    </message>
+    <message>
+        <source>Trend…</source>
+        <translation>趋势…</translation>
+    </message>
+    <message>
+        <source>Add folder…</source>
+        <translation>添加文件夹…</translation>
+    </message>
+</context>
+<context>
+    <name>RunsTableModel</name>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>时长</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>曲线设定</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>电路板</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Job</source>
+        <translation>工单</translation>
+    </message>
+    <message>
+        <source>Peak 1</source>
+        <translation>峰值1</translation>
+    </message>
+    <message>
+        <source>Peak 2</source>
+        <translation>峰值2</translation>
+    </message>
+    <message>
+        <source>TAL 1</source>
+        <translation>液相线以上1</translation>
+    </message>
+    <message>
+        <source>TAL 2</source>
+        <translation>液相线以上2</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>结论</translation>
+    </message>
+    <message>
+        <source>Window index</source>
+        <translation>窗口指数</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>无法读取</translation>
+    </message>
+</context>
+<context>
+    <name>RunsView</name>
+    <message>
+        <source>Add folder to the catalogue</source>
+        <translation>把文件夹添加到目录</translation>
     </message>
 </context>
 <context>
@@ -635,6 +856,18 @@
         <source>Copy of the preset:</source>
         <translation>复制预设：</translation>
     </message>
+    <message>
+        <source>Runs</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>Save the run&apos;s report</source>
+        <translation>保存这次记录的报告</translation>
+    </message>
+    <message>
+        <source>PDF report (*.pdf)</source>
+        <translation>PDF 报告 (*.pdf)</translation>
+    </message>
 </context>
 <context>
     <name>TransferReport</name>
@@ -657,6 +890,29 @@
     <message>
         <source>Read the meter&apos;s profile into row %1</source>
         <translation>已把仪表的曲线读入第 %1 行</translation>
+    </message>
+</context>
+<context>
+    <name>TrendPlot</name>
+    <message>
+        <source>Run (in time order)</source>
+        <translation>记录（按时间顺序）</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>记录</translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation>平均值</translation>
+    </message>
+    <message>
+        <source>Mean ± 3σ</source>
+        <translation>平均值 ± 3σ</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>限值</translation>
     </message>
 </context>
 <context>
