@@ -1,5 +1,6 @@
 #include "app/window/Form1.h"
 
+#include "app/runs/RunsPage.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/CoalescingSaver.h"

@@ -98,14 +98,15 @@ bool HasCjk(const QString& text) {
     return text.contains(cjk);
 }
 
-// The English words of the design's labels, buttons, pages and messages (the line names Line1
-// and Line2 are the data's own names and stay).
+// The English words of the design's labels, buttons, pages and messages, and of the Runs page
+// (the line names Line1 and Line2 are the data's own names and stay).
 const QStringList DesignWords = {
-    "Open",   "Save",   "Print", "report",    "Exit",      "Run",      "Stop", "Options",   "Analysis",
-    "Delete", "Add",    "row",   "Meter",     "Data",      "Rapi",     "Widh", "OPER",      "Ysetup",
-    "Disp",   "Set",    "Curr",  "Temp",      "Time",      "Liquidus", "Peak", "Reference", "Soak",
-    "Slope",  "Limits", "Idle",  "Connected", "Not",       "Port",     "Mark", "Show",      "profile",
-    "window", "norm",   "Line",  "DispLine1", "DispLino2", "Language", "End",  "Step",      "Record",
+    "Open",    "Save",   "Print",    "report",    "Exit",      "Run",      "Stop", "Options",   "Analysis",
+    "Delete",  "Add",    "row",      "Meter",     "Data",      "Rapi",     "Widh", "OPER",      "Ysetup",
+    "Disp",    "Set",    "Curr",     "Temp",      "Time",      "Liquidus", "Peak", "Reference", "Soak",
+    "Slope",   "Limits", "Idle",     "Connected", "Not",       "Port",     "Mark", "Show",      "profile",
+    "window",  "norm",   "Line",     "DispLine1", "DispLino2", "Language", "End",  "Step",      "Record",
+    "Overlay", "Trend",  "Operator", "Board",     "Job",       "Note",     "Next",
 };
 
 std::string DesignWordsIn(const QStringList& texts) {
