@@ -1,8 +1,10 @@
 // The run catalogue's goals. Filtering 10^5 catalogued runs, as the Runs page does at each keystroke
 // (a count and the first page of rows, sorted three ways): below 100 ms per iteration. A first
 // catalogue of run files of 600 points each against reading them with the curve reader alone: at most
-// 1.5x, compared on the CPU time of the whole process (every thread's), which other programs' load
-// does not bend. A second start with nothing changed (open, check and refresh): below 0.5 s.
+// 1.5x in wall time, the time a user waits for it (the median of five, as the machine's other load
+// bends each); the CPU time of all threads is compared beside it, as the catalogue reads on several
+// threads and the reader alone on one. A second start with nothing changed (open, check and
+// refresh): below 0.5 s.
 // Cataloguing a finished run, the GUI thread's part (posting the job, taking the answer, reading a
 // page again): at most 20 ms ("longest_stall_ms"). The files' benchmarks use 1000 files unless
 // CATALOGUE_BENCH_FILES says more (10000 is the goal's size; its files take about 250 MB in TMPDIR).
@@ -225,6 +227,8 @@ void BM_RunEndedGuiPart(benchmark::State& state) {
 
 const RatioGoal firstCatalogue("first catalogue / reading the files alone", {"BM_FirstCatalogue"},
                                {"BM_ReadRunFilesOnly"}, 1.5);
+const RatioGoal firstCatalogueCpu("the same in CPU time of all threads", {"BM_FirstCatalogue", CpuTime},
+                                  {"BM_ReadRunFilesOnly", CpuTime}, 1.5);
 
 } // namespace
 
@@ -234,7 +238,17 @@ BENCHMARK(BM_FilterKeystroke)
     ->Arg(static_cast<int>(CatalogueColumn::Board))
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadRunFilesOnly)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstCatalogue)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRunFilesOnly)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstCatalogue)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SecondStart)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunEndedGuiPart)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);

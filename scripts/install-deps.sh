@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang
-  qtbase5-dev libqt5svg5-dev libqt5serialport5-dev libqwt-qt5-dev libqt5sql5-sqlite
+  qtbase5-dev libqt5svg5-dev libqt5serialport5-dev libqwt-qt5-dev libqt5sql5-sqlite qttools5-dev qttools5-dev-tools
   libqt5sql5-psql postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei

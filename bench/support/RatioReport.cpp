@@ -62,6 +62,7 @@ public:
                                   timeType.find("manual_time") != std::string::npos;
             const double time = realTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             figures[KeyOf(run, "")] = {time * SecondsPerUnit(run.time_unit), true};
+            figures[KeyOf(run, CpuTime)] = {run.GetAdjustedCPUTime() * SecondsPerUnit(run.time_unit), true};
             for (const auto& [name, counter] : run.counters)
                 figures[KeyOf(run, name)] = {counter.value, false};
         }

@@ -137,23 +137,25 @@ std::string LimitsText(const FigureLimits& limits) {
 std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis) {
     using Figure = std::optional<double> LineAnalysis::*;
     struct RowKind {
-        const char* Label;
+        UiText Label;
         Figure Field;
         int Decimals;
         std::optional<LimitedFigure> Limited;
     };
     static const RowKind kinds[] = {
-        {"Peak (℃)", &LineAnalysis::Peak, 1, LimitedFigure::Peak},
-        {"Time of peak (s)", &LineAnalysis::PeakTime, 1, std::nullopt},
-        {"Time to peak (s)", &LineAnalysis::TimeToPeak, 1, LimitedFigure::TimeToPeak},
-        {"Time above liquidus (s)", &LineAnalysis::TimeAboveLiquidus, 1, LimitedFigure::TimeAboveLiquidus},
-        {"Soak time (s)", &LineAnalysis::SoakTime, 1, LimitedFigure::Soak},
-        {"Max rise (℃/s)", &LineAnalysis::MaxRise, 2, LimitedFigure::Rise},
-        {"Max fall (℃/s)", &LineAnalysis::MaxFall, 2, LimitedFigure::Fall},
+        {UiText("AnalysisReport", "Peak (℃)"), &LineAnalysis::Peak, 1, LimitedFigure::Peak},
+        {UiText("AnalysisReport", "Time of peak (s)"), &LineAnalysis::PeakTime, 1, std::nullopt},
+        {UiText("AnalysisReport", "Time to peak (s)"), &LineAnalysis::TimeToPeak, 1,
+         LimitedFigure::TimeToPeak},
+        {UiText("AnalysisReport", "Time above liquidus (s)"), &LineAnalysis::TimeAboveLiquidus, 1,
+         LimitedFigure::TimeAboveLiquidus},
+        {UiText("AnalysisReport", "Soak time (s)"), &LineAnalysis::SoakTime, 1, LimitedFigure::Soak},
+        {UiText("AnalysisReport", "Max rise (℃/s)"), &LineAnalysis::MaxRise, 2, LimitedFigure::Rise},
+        {UiText("AnalysisReport", "Max fall (℃/s)"), &LineAnalysis::MaxFall, 2, LimitedFigure::Fall},
     };
     std::vector<AnalysisRow> rows;
     for (const RowKind& kind : kinds) {
-        AnalysisRow row{kind.Label, {}, kind.Limited};
+        AnalysisRow row{kind.Label.Source, {}, kind.Limited};
         for (const auto& line : analysis.Lines)
             row.Cells.push_back(Cell(line.Figures.*kind.Field, kind.Decimals));
         rows.push_back(row);
@@ -162,7 +164,8 @@ std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis) {
 }
 
 AnalysisRow PeakDifferenceRow(const CurveAnalysis& analysis) {
-    return {"Peak difference (Line1 - Line2) (℃)", {Cell(analysis.PeakDifference, 1)}};
+    return {UiText("AnalysisReport", "Peak difference (Line1 - Line2) (℃)").Source,
+            {Cell(analysis.PeakDifference, 1)}};
 }
 
 std::string ThresholdsText(const AnalysisThresholds& thresholds) {

@@ -2,6 +2,7 @@
 
 #include "analysis/CurveAnalysis.h"
 #include "analysis/ProcessWindow.h"
+#include "base/UiText.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ struct AnalysisRow {
     // The figure a norm can limit, for the rows that show one.
     std::optional<LimitedFigure> Figure = std::nullopt;
 };
+
+// The context in which the window translates the rows' labels.
+inline constexpr const char* AnalysisLabelContext = "AnalysisReport";
 
 // The text of an empty figure in tables.
 inline const std::string NoFigure = "-";

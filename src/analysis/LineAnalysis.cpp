@@ -38,6 +38,7 @@ struct Sample {
 // one run means the line has a gap.
 std::vector<std::vector<Sample>> SplitIntoRuns(const ChartPointStore& points) {
     std::vector<std::vector<Sample>> runs(1);
+    runs.back().reserve(points.size()); // one run, as almost every line is
     bool anyTime = false;
     double latestTime = 0;
     for (const ChartPoint& point : points) {

@@ -46,6 +46,14 @@ double DurationOf(const ChartData& chart) {
     return last >= first ? AnalysisSeconds(last) - AnalysisSeconds(first) : 0;
 }
 
+// C++17 has no clock_cast: the file clock's distance from now, taken to the system clock.
+std::string LocalTimeOfFileTime(fs::file_time_type modified) {
+    const auto system =
+        std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                               modified - fs::file_time_type::clock::now());
+    return LocalTimeText(std::chrono::system_clock::to_time_t(system));
+}
+
 } // namespace
 
 FileStamp StampOfFile(const std::string& path) {
@@ -65,11 +73,7 @@ std::string LocalModificationTime(const std::string& path) {
     const auto modified = fs::last_write_time(Utf8Path(path), error);
     if (error)
         return {};
-    // C++17 has no clock_cast: the file clock's distance from now, taken to the system clock.
-    const auto system =
-        std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                               modified - fs::file_time_type::clock::now());
-    return LocalTimeText(std::chrono::system_clock::to_time_t(system));
+    return LocalTimeOfFileTime(modified);
 }
 
 std::string StartOfArchiveName(const std::string& fileName) {
@@ -135,7 +139,11 @@ CatalogueEntry CatalogueRunFile(const std::string& path, const AnalysisThreshold
     const FileStamp runStamp = StampOfFile(path);
     const FileStamp infoStamp = StampOfFile(RunInfoPath(path));
     const std::string fileName = Utf8Path(path).filename().u8string();
-    const std::string modified = StartOfArchiveName(fileName).empty() ? LocalModificationTime(path) : "";
+    // The stamp's time, so that the file is looked at once; a file that is not there has none.
+    const std::string modified =
+        StartOfArchiveName(fileName).empty() && runStamp != FileStamp{}
+            ? LocalTimeOfFileTime(fs::file_time_type(fs::file_time_type::duration(runStamp.Modified)))
+            : "";
     CatalogueEntry entry;
     RunInfo info;
     std::string infoError;

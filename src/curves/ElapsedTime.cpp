@@ -11,7 +11,7 @@ double MillisecondsOfDays(double days) {
     // one, so unless that puts it too near a half to tell, it rounds to the same whole number.
     const double inDoubles = std::fabs(days) * MillisecondsPerDay;
     if (inDoubles < 0x1p52) {
-        const double whole = std::floor(inDoubles);
+        const auto whole = static_cast<double>(static_cast<std::int64_t>(inDoubles));
         const double fraction = inDoubles - whole;
         if (std::fabs(fraction - 0.5) > inDoubles * 0x1p-52) {
             const double rounded = fraction < 0.5 ? whole : whole + 1;

@@ -1,6 +1,7 @@
 #include "curves/SaveFormat.h"
 
 #include "base/FileNameText.h"
+#include "base/UiText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,9 +24,11 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 const std::vector<SaveFormatChoice>& SaveFormatChoices() {
     static const std::vector<SaveFormatChoice> choices = {
-        {SaveFormat::CurveFile, "曲线文件 (*.Ps)", "Ps"},     {SaveFormat::Csv, "CSV (*.csv)", "csv"},
-        {SaveFormat::Png, "PNG image (*.png)", "png"},        {SaveFormat::Svg, "SVG image (*.svg)", "svg"},
-        {SaveFormat::PdfReport, "PDF report (*.pdf)", "pdf"},
+        {SaveFormat::CurveFile, UiText("SaveFormat", "曲线文件 (*.Ps)").Source, "Ps"},
+        {SaveFormat::Csv, UiText("SaveFormat", "CSV (*.csv)").Source, "csv"},
+        {SaveFormat::Png, UiText("SaveFormat", "PNG image (*.png)").Source, "png"},
+        {SaveFormat::Svg, UiText("SaveFormat", "SVG image (*.svg)").Source, "svg"},
+        {SaveFormat::PdfReport, UiText("SaveFormat", "PDF report (*.pdf)").Source, "pdf"},
     };
     return choices;
 }

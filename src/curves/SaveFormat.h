@@ -8,7 +8,7 @@ enum class SaveFormat { CurveFile, Csv, Png, Svg, PdfReport };
 
 struct SaveFormatChoice {
     SaveFormat Format;
-    std::string Filter; // as the Save dialog lists it
+    std::string Filter; // as the Save dialog lists it, translated in the context "SaveFormat"
     std::string Suffix; // without the dot
 };
 

@@ -48,12 +48,15 @@ std::optional<double> NumberOfData(const std::string& data) {
     return TryTextToFloat(data);
 }
 
-std::string WhyChanged(SegmentValueKind kind, const std::string& data) {
+// A shown value that the meter gets otherwise, and why.
+UiText ChangedValueText(SegmentValueKind kind, const std::string& data) {
     if (data == LargestRateData)
-        return ", the meter's largest rate";
+        return UiText("ProfileTransfer", "%1 %2 will be sent as %3, the meter's largest rate");
     if (data == EndMarkData)
-        return ", the end mark";
-    return kind == SegmentValueKind::Rate ? ", the meter's hundredths" : ", the meter's four digits";
+        return UiText("ProfileTransfer", "%1 %2 will be sent as %3, the end mark");
+    return kind == SegmentValueKind::Rate
+               ? UiText("ProfileTransfer", "%1 %2 will be sent as %3, the meter's hundredths")
+               : UiText("ProfileTransfer", "%1 %2 will be sent as %3, the meter's four digits");
 }
 
 bool AnyCellShownAfter(const GridModel& grid, int column, int row) {
@@ -91,8 +94,8 @@ std::vector<TransferStep> DownloadSteps(const GridModel& grid, int row) {
     return steps;
 }
 
-std::vector<std::string> DownloadDifferences(const GridModel& grid, int row) {
-    std::vector<std::string> differences;
+std::vector<TextPattern> DownloadDifferences(const GridModel& grid, int row) {
+    std::vector<TextPattern> differences;
     bool ended = false;
     for (int column = 1; column <= TransferStepCount; ++column) {
         const SegmentValueKind kind = ValueKindOfColumn(column);
@@ -107,15 +110,17 @@ std::vector<std::string> DownloadDifferences(const GridModel& grid, int row) {
         const std::optional<double> sent = NumberOfData(data);
         if (shown.empty()) {
             if (kind == SegmentValueKind::Rate && !ended && AnyCellShownAfter(grid, column, row))
-                differences.push_back(name + " (blank) will be sent as " + EndMarkData +
-                                      ", the end mark: the profile ends before segment " +
-                                      std::to_string(SegmentOfColumn(column)));
+                differences.push_back(
+                    {UiText(
+                         "ProfileTransfer",
+                         "%1 (blank) will be sent as %2, the end mark: the profile ends before segment %3"),
+                     {name, EndMarkData, std::to_string(SegmentOfColumn(column))}});
             else if (kind != SegmentValueKind::Rate && !ended && sent)
-                differences.push_back(name + " (blank) will be sent as " + FloatToText(*sent));
+                differences.push_back(
+                    {UiText("ProfileTransfer", "%1 (blank) will be sent as %2"), {name, FloatToText(*sent)}});
         } else if (const std::optional<double> value = TryTextToFloat(shown);
                    value && sent && *value != *sent) {
-            differences.push_back(name + " " + shown + " will be sent as " + FloatToText(*sent) +
-                                  WhyChanged(kind, data));
+            differences.push_back({ChangedValueText(kind, data), {name, shown, FloatToText(*sent)}});
         }
         ended = ended || (kind == SegmentValueKind::Rate && data == EndMarkData);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TextPattern.h"
 #include "profile/CellValue.h"
 #include "profile/GridModel.h"
 #include "profile/ProfileColumns.h"
@@ -43,7 +44,8 @@ CellValue CellFromMeter(SegmentValueKind kind, std::int32_t value);
 std::vector<TransferStep> DownloadSteps(const GridModel& grid, int row);
 
 // The cells of a download that the meter will be sent differently from what the table shows them,
-// one text each in column order, so that the operator can cancel before anything is sent:
+// one text each (a pattern the window translates) in column order, so that the operator can cancel
+// before anything is sent:
 // - a number the meter's field changes: "Rap-r1 120.00 will be sent as 99.99, the meter's largest
 //   rate" (or "the end mark" for a rate below it, "the meter's hundredths" or "the meter's four
 //   digits" for one rounded or cut short);
@@ -51,7 +53,7 @@ std::vector<TransferStep> DownloadSteps(const GridModel& grid, int row);
 //   as -0.01, the end mark: the profile ends before segment 3";
 // - a blank level or time of a segment that runs: "Tim-d2 (blank) will be sent as 0".
 // A row with a cell the meter cannot take at all gives no list: DownloadSteps refuses it.
-std::vector<std::string> DownloadDifferences(const GridModel& grid, int row);
+std::vector<TextPattern> DownloadDifferences(const GridModel& grid, int row);
 
 // How many segments of a download run before the first end mark (a rate sent as -0.01): 0 to 8.
 int SegmentsBeforeEndMark(const std::vector<TransferStep>& steps);

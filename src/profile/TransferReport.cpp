@@ -44,16 +44,21 @@ std::string UploadMissingText(const std::vector<int>& missingColumns) {
     return MissingText("send", missingColumns);
 }
 
-std::string DownloadDoneText(const std::string& lineName, int row, int segments) {
+TextPattern DownloadDoneText(const std::string& lineName, int row, int segments) {
     const auto first = lineName.find_first_not_of(' ');
     const std::string name =
         first == std::string::npos ? "" : lineName.substr(first, lineName.find_last_not_of(' ') - first + 1);
-    const std::string profile =
-        name.empty() ? "The profile of row " + std::to_string(row) : "Profile '" + name + "'";
-    return profile + " sent to the meter: " + std::to_string(segments) +
-           (segments == 1 ? " segment" : " segments");
+    const std::string count = std::to_string(segments);
+    if (name.empty())
+        return {segments == 1
+                    ? UiText("TransferReport", "The profile of row %1 sent to the meter: %2 segment")
+                    : UiText("TransferReport", "The profile of row %1 sent to the meter: %2 segments"),
+                {std::to_string(row), count}};
+    return {segments == 1 ? UiText("TransferReport", "Profile '%1' sent to the meter: %2 segment")
+                          : UiText("TransferReport", "Profile '%1' sent to the meter: %2 segments"),
+            {name, count}};
 }
 
-std::string UploadDoneText(int row) {
-    return "Read the meter's profile into row " + std::to_string(row);
+TextPattern UploadDoneText(int row) {
+    return {UiText("TransferReport", "Read the meter's profile into row %1"), {std::to_string(row)}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TextPattern.h"
+
 #include "profile/ProfileColumns.h"
 
 #include <string>
@@ -20,6 +22,6 @@ std::string UploadMissingText(const std::vector<int>& missingColumns);
 // What a transfer that went through whole did, for the status line.
 // A download: "Profile 'ProfileA' sent to the meter: 8 segments" (the line name without the blanks
 // around it; "The profile of row 5" when it has none), counting the segments before the end mark.
-std::string DownloadDoneText(const std::string& lineName, int row, int segments);
+TextPattern DownloadDoneText(const std::string& lineName, int row, int segments);
 // An upload: "Read the meter's profile into row 5".
-std::string UploadDoneText(int row);
+TextPattern UploadDoneText(int row);

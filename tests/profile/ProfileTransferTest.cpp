@@ -306,7 +306,10 @@ TEST(ProfileTransfer, TheCellsSentDifferentlyFromWhatTheyShowAreListed) {
             grid.SetCellFromText(column, 1, text);
         if (c.change)
             c.change(grid);
-        EXPECT_EQ(DownloadDifferences(grid, 1), c.differences);
+        std::vector<std::string> differences;
+        for (const TextPattern& difference : DownloadDifferences(grid, 1))
+            differences.push_back(difference.Filled());
+        EXPECT_EQ(differences, c.differences);
         if (c.segments >= 0) {
             EXPECT_EQ(SegmentsBeforeEndMark(DownloadSteps(grid, 1)), c.segments);
         }

@@ -26,7 +26,7 @@ TEST(TransferReport, AnUploadWithoutAnyValueIsNoAnswer) {
 
 TEST(TransferReport, SaysWhatATransferThatWentThroughDid) {
     const struct {
-        std::string text;
+        TextPattern text;
         std::string expected;
     } cases[] = {
         {DownloadDoneText("ProfileA", 3, 8), "Profile 'ProfileA' sent to the meter: 8 segments"},
@@ -35,7 +35,7 @@ TEST(TransferReport, SaysWhatATransferThatWentThroughDid) {
         {UploadDoneText(5), "Read the meter's profile into row 5"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.text, c.expected);
+        EXPECT_EQ(c.text.Filled(), c.expected);
 }
 
 } // namespace

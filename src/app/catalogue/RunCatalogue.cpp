@@ -71,42 +71,54 @@ std::optional<Verdict> VerdictOf(const QVariant& value) {
     return std::nullopt;
 }
 
-// The entry's values in the order of CatalogueRunColumns.
-QVariantList RowValues(const CatalogueEntry& entry) {
+// Binds the entry's values in the order of CatalogueRunColumns, then the folded texts the filters
+// match, one by one: a list of them would cost an allocation a value.
+void BindRow(QSqlQuery& insert, const CatalogueEntry& entry) {
     const RunInfo& info = entry.Info;
-    QVariantList values{Text(entry.Path),
-                        Text(entry.FileName),
-                        Text(entry.Start),
-                        entry.DurationSeconds,
-                        qint64(entry.RunStamp.Size),
-                        qint64(entry.RunStamp.Modified),
-                        qint64(entry.InfoStamp.Size),
-                        qint64(entry.InfoStamp.Modified),
-                        entry.Thresholds.Liquidus,
-                        entry.Thresholds.SoakLow,
-                        entry.Thresholds.SoakHigh,
-                        entry.Thresholds.SlopeWindow,
-                        Text(info.Operator),
-                        Text(info.Board),
-                        Text(info.Job),
-                        Text(info.Note),
-                        Text(info.Profile),
-                        Text(info.Norm),
-                        Text(info.Station),
-                        VerdictValue(entry.OverallVerdict),
-                        Optional(entry.WindowIndex),
-                        Text(entry.Error),
-                        Text(entry.NormError),
-                        static_cast<int>(entry.Lines.size())};
+    int column = 0;
+    const auto bind = [&](const QVariant& value) { insert.bindValue(column++, value); };
+    for (const QVariant& value : {QVariant(Text(entry.Path)),
+                                  QVariant(Text(entry.FileName)),
+                                  QVariant(Text(entry.Start)),
+                                  QVariant(entry.DurationSeconds),
+                                  QVariant(qint64(entry.RunStamp.Size)),
+                                  QVariant(qint64(entry.RunStamp.Modified)),
+                                  QVariant(qint64(entry.InfoStamp.Size)),
+                                  QVariant(qint64(entry.InfoStamp.Modified)),
+                                  QVariant(entry.Thresholds.Liquidus),
+                                  QVariant(entry.Thresholds.SoakLow),
+                                  QVariant(entry.Thresholds.SoakHigh),
+                                  QVariant(entry.Thresholds.SlopeWindow),
+                                  QVariant(Text(info.Operator)),
+                                  QVariant(Text(info.Board)),
+                                  QVariant(Text(info.Job)),
+                                  QVariant(Text(info.Note)),
+                                  QVariant(Text(info.Profile)),
+                                  QVariant(Text(info.Norm)),
+                                  QVariant(Text(info.Station)),
+                                  VerdictValue(entry.OverallVerdict),
+                                  Optional(entry.WindowIndex),
+                                  QVariant(Text(entry.Error)),
+                                  QVariant(Text(entry.NormError)),
+                                  QVariant(static_cast<int>(entry.Lines.size()))})
+        bind(value);
     for (int index = 0; index < CatalogueLineCount; ++index) {
         const bool present = index < static_cast<int>(entry.Lines.size());
         const CatalogueLine line = present ? entry.Lines[index] : CatalogueLine{};
-        values << Text(line.Name) << line.Points << line.Figures.Points << line.Figures.Gapped;
+        bind(Text(line.Name));
+        bind(line.Points);
+        bind(line.Figures.Points);
+        bind(line.Figures.Gapped);
         for (const LineFigureField& field : LineFigureFields())
-            values << Optional(line.Figures.*field.Member);
-        values << VerdictValue(line.LineVerdict) << Optional(line.WindowIndex);
+            bind(Optional(line.Figures.*field.Member));
+        bind(VerdictValue(line.LineVerdict));
+        bind(Optional(line.WindowIndex));
     }
-    return values;
+    bind(Folded(info.Board));
+    bind(Folded(info.Operator));
+    bind(Folded(info.Profile));
+    bind(QStringList{Folded(info.Board), Folded(info.Operator), Folded(info.Job), Folded(info.Note)}.join(
+        SearchSeparator));
 }
 
 CatalogueEntry EntryOfRow(const QSqlQuery& query) {
@@ -395,14 +407,7 @@ void RunCatalogue::Apply(const std::vector<CatalogueEntry>& entries,
                             marks.join(", ") + ")"))
             Fail(databaseFile, insert.lastError());
         for (const CatalogueEntry& entry : entries) {
-            const RunInfo& info = entry.Info;
-            QVariantList values = RowValues(entry);
-            values << Folded(info.Board) << Folded(info.Operator) << Folded(info.Profile)
-                   << QStringList{Folded(info.Board), Folded(info.Operator), Folded(info.Job),
-                                  Folded(info.Note)}
-                          .join(SearchSeparator);
-            for (int index = 0; index < values.size(); ++index)
-                insert.bindValue(index, values[index]);
+            BindRow(insert, entry);
             if (!insert.exec())
                 Fail(databaseFile, insert.lastError());
         }

@@ -9,6 +9,7 @@
 #include <qwt_scale_map.h>
 #include <qwt_symbol.h>
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <utility>
@@ -147,7 +148,8 @@ void ChartAnalysisMarks::Show(const CurveAnalysis& analysis) {
         peaks[channel]->setLabel(label);
     }
     liquidus->setYValue(analysis.Thresholds.Liquidus);
-    QwtText label(QStringLiteral("Liquidus %1℃").arg(analysis.Thresholds.Liquidus));
+    QwtText label(
+        QCoreApplication::translate("ChartAnalysisMarks", "Liquidus %1℃").arg(analysis.Thresholds.Liquidus));
     label.setColor(QColor(200, 120, 0));
     liquidus->setLabel(label);
     ApplyVisibility();

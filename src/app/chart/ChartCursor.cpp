@@ -27,9 +27,12 @@ struct StyleCaption {
 };
 
 const StyleCaption StyleCaptions[] = {
-    {ChartCursor::Style::ValueXY, "Value X-Y"},  {ChartCursor::Style::ValueX, "Value X"},
-    {ChartCursor::Style::ValueY, "Value Y"},     {ChartCursor::Style::Period, "Period"},
-    {ChartCursor::Style::PeakPeak, "Peak-Peak"}, {ChartCursor::Style::Frequency, "Frequency"},
+    {ChartCursor::Style::ValueXY, QT_TRANSLATE_NOOP("ChartCursor", "Value X-Y")},
+    {ChartCursor::Style::ValueX, QT_TRANSLATE_NOOP("ChartCursor", "Value X")},
+    {ChartCursor::Style::ValueY, QT_TRANSLATE_NOOP("ChartCursor", "Value Y")},
+    {ChartCursor::Style::Period, QT_TRANSLATE_NOOP("ChartCursor", "Period")},
+    {ChartCursor::Style::PeakPeak, QT_TRANSLATE_NOOP("ChartCursor", "Peak-Peak")},
+    {ChartCursor::Style::Frequency, QT_TRANSLATE_NOOP("ChartCursor", "Frequency")},
 };
 
 } // namespace
@@ -49,7 +52,7 @@ ChartCursor::ChartCursor(ChartView& chart) : QObject(&chart), chart(chart) {
     const std::pair<int, QString> channels[] = {
         {0, QString::fromStdString(chart.Data().ChannelTitle(0))},
         {1, QString::fromStdString(chart.Data().ChannelTitle(1))},
-        {AllChannels, QStringLiteral("All")},
+        {AllChannels, QString()},
     };
     for (const auto& [channel, caption] : channels) {
         QAction* action = menu->addAction(caption);
@@ -58,18 +61,27 @@ ChartCursor::ChartCursor(ChartView& chart) : QObject(&chart), chart(chart) {
         action->setActionGroup(channelActions);
         connect(action, &QAction::triggered, this,
                 [this, channel = channel] { SetFollowedChannel(channel); });
+        if (channel == AllChannels)
+            translatedActions.push_back({action, QT_TRANSLATE_NOOP("ChartCursor", "All")});
     }
     menu->addSeparator();
     styleActions = new QActionGroup(this);
     for (const auto& entry : StyleCaptions) {
-        QAction* action = menu->addAction(QString::fromLatin1(entry.caption));
+        QAction* action = menu->addAction(QString());
+        translatedActions.push_back({action, entry.caption});
         action->setCheckable(true);
         action->setChecked(entry.style == style);
         action->setActionGroup(styleActions);
         connect(action, &QAction::triggered, this, [this, entry] { SetStyle(entry.style); });
     }
 
+    ShowMenuTexts();
     chart.canvas()->installEventFilter(this);
+}
+
+void ChartCursor::ShowMenuTexts() {
+    for (const auto& [action, source] : translatedActions)
+        action->setText(tr(source));
 }
 
 void ChartCursor::SetVisible(bool shown) {
@@ -230,6 +242,7 @@ bool ChartCursor::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     case QEvent::ContextMenu:
+        ShowMenuTexts();
         menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     default:

@@ -3,7 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class ChartView;
+class QAction;
 class QActionGroup;
 class QMenu;
 class QwtPlotMarker;
@@ -67,12 +71,15 @@ private:
     int PointerNear(int canvasX) const;
     double FractionAt(int canvasX) const;
     void Changed();
+    // The menu's own entries in the language in use (the channels keep the data's names).
+    void ShowMenuTexts();
 
     ChartView& chart;
     QwtPlotMarker* pointers[2] = {};
     QMenu* menu = nullptr;
     QActionGroup* channelActions = nullptr;
     QActionGroup* styleActions = nullptr;
+    std::vector<std::pair<QAction*, const char*>> translatedActions;
     bool visible = false;
     int followed = 0;
     Style style = Style::ValueXY;

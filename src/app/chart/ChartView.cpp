@@ -11,6 +11,7 @@
 #include <qwt_scale_widget.h>
 #include <qwt_symbol.h>
 
+#include <QEvent>
 #include <QPrinter>
 
 #include "curves/ElapsedTime.h"
@@ -35,10 +36,8 @@ ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {
     QFont titleFont(QStringLiteral("宋体"));
     titleFont.setPixelSize(12);
     titleFont.setWeight(QFont::Normal);
-    QwtText title(QStringLiteral("Thermograpt   "));
-    title.setFont(titleFont);
-    title.setColor(Qt::black);
-    setTitle(title);
+    titleText.setFont(titleFont);
+    titleText.setColor(Qt::black);
 
     auto* plotArea = new QwtPlotCanvas();
     plotArea->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -62,9 +61,7 @@ ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {
     setAxisScaleDraw(QwtPlot::yLeft, new TemperatureScaleDraw());
     setAxisScaleEngine(QwtPlot::yLeft, new TemperatureScaleEngine());
     setAxisMaxMinor(QwtPlot::yLeft, 2);
-    // The axis titles are hints only.
-    axisWidget(QwtPlot::xBottom)->setToolTip(QStringLiteral("时间(hh:mm:ss)"));
-    axisWidget(QwtPlot::yLeft)->setToolTip(QStringLiteral("温度(℃)"));
+    ShowTexts();
 
     for (int channel = 0; channel < ChartData::ChannelCount; ++channel) {
         curves[channel] = new ChartCurve(data, channel);
@@ -89,6 +86,20 @@ ChartView::ChartView(QWidget* parent) : QwtPlot(parent) {
         replot();
     });
     replot();
+}
+
+void ChartView::ShowTexts() {
+    titleText.setText(tr("Thermograpt   "));
+    setTitle(titleText);
+    // The axis titles are hints only.
+    axisWidget(QwtPlot::xBottom)->setToolTip(tr("时间(hh:mm:ss)"));
+    axisWidget(QwtPlot::yLeft)->setToolTip(tr("温度(℃)"));
+}
+
+void ChartView::changeEvent(QEvent* event) {
+    QwtPlot::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ShowTexts();
 }
 
 ChartView::~ChartView() {

@@ -4,6 +4,7 @@
 #include "curves/TimeLabel.h"
 
 #include <qwt_plot.h>
+#include <qwt_text.h>
 
 #include <QColor>
 #include <QString>
@@ -76,7 +77,13 @@ public slots:
     // Takes the axes from the data and the cursor to them, then repaints.
     void replot() override;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The title and the axes' hints in the language in use.
+    void ShowTexts();
+    QwtText titleText;
     ChartData data;
     ChartCurve* curves[ChartData::ChannelCount] = {};
     TimeScaleDraw* timeScaleDraw = nullptr;

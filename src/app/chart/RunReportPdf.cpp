@@ -11,6 +11,7 @@
 #include "curves/TimeLabel.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -125,7 +126,7 @@ class AxisTitlesShown {
 public:
     explicit AxisTitlesShown(ChartView& chart) : chart(chart) {
         SetTitle(QwtPlot::xBottom, Text(TimeAxisTitle(chart.TimeAxisLabelForm())));
-        SetTitle(QwtPlot::yLeft, QStringLiteral("Temperature (℃)"));
+        SetTitle(QwtPlot::yLeft, QCoreApplication::translate("RunReportPdf", "Temperature (℃)"));
     }
     ~AxisTitlesShown() {
         chart.setAxisTitle(QwtPlot::xBottom, QwtText());

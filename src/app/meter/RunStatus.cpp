@@ -1,23 +1,41 @@
 #include "app/meter/RunStatus.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
+// The pattern in the language in use, with its arguments filled in at once: a "%2" inside the
+// first argument (a file name) stays as it is.
+std::string Text(const char* pattern, const std::vector<std::string>& arguments = {}) {
+    const QString text = QCoreApplication::translate("RunStatus", pattern);
+    const auto argument = [&](std::size_t index) { return QString::fromStdString(arguments[index]); };
+    switch (arguments.size()) {
+    case 0:
+        return text.toStdString();
+    case 1:
+        return text.arg(argument(0)).toStdString();
+    default:
+        return text.arg(argument(0), argument(1)).toStdString();
+    }
+}
+
 std::string StateText(const StatusFacts& facts) {
     switch (facts.Phase) {
     case RunPhase::Recording:
-        return "Recording " + ElapsedText(facts.ElapsedSeconds);
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Recording %1"), {ElapsedText(facts.ElapsedSeconds)});
     case RunPhase::Tail:
-        return "Meter finished \u2014 recording the last " + std::to_string(facts.TailSecondsLeft) + " s";
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Meter finished — recording the last %1 s"),
+                    {std::to_string(facts.TailSecondsLeft)});
     case RunPhase::Idle:
         break;
     }
     if (!facts.TransferDone.empty())
         return facts.TransferDone;
-    return facts.RunVerdict.empty() ? "Idle" : facts.RunVerdict;
+    return facts.RunVerdict.empty() ? Text(QT_TRANSLATE_NOOP("RunStatus", "Idle")) : facts.RunVerdict;
 }
 
 std::string PortText(const std::string& portName, const std::string& device) {
@@ -28,48 +46,51 @@ std::string PortText(const std::string& portName, const std::string& device) {
 std::string ConnectionText(const StatusFacts& facts) {
     const std::string port = PortText(facts.PortName, facts.Device);
     if (!facts.Connected)
-        return "Not connected: " + port + (facts.Failure.empty() ? "" : ": " + facts.Failure);
+        return facts.Failure.empty()
+                   ? Text(QT_TRANSLATE_NOOP("RunStatus", "Not connected: %1"), {port})
+                   : Text(QT_TRANSLATE_NOOP("RunStatus", "Not connected: %1: %2"), {port, facts.Failure});
     switch (facts.Answer) {
     case MeterAnswer::Answers:
-        return "Connected: " + port;
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Connected: %1"), {port});
     case MeterAnswer::Silent:
-        return "Port open: " + port + ", the meter does not answer";
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Port open: %1, the meter does not answer"), {port});
     case MeterAnswer::NotYet:
         break;
     }
-    return "Port open: " + port + ", no answer from the meter yet";
+    return Text(QT_TRANSLATE_NOOP("RunStatus", "Port open: %1, no answer from the meter yet"), {port});
 }
 
 std::string CurveFileText(const StatusFacts& facts) {
     if (!facts.CurveFileName.empty())
         return facts.CurveFileName;
-    return facts.ChartHasPoints ? "unsaved recording" : "";
+    return facts.ChartHasPoints ? Text(QT_TRANSLATE_NOOP("RunStatus", "unsaved recording")) : "";
 }
 
 // A disk slower than the ticks is worth telling once rows have waited for more than 2 s.
 constexpr int ArchiveBehindSeconds = 2;
 
 std::string ArchiveText(const StatusFacts& facts) {
-    const std::string behind = "Archive behind by " + std::to_string(facts.ArchiveRowsWaiting) + " s: ";
+    const std::string waiting = std::to_string(facts.ArchiveRowsWaiting);
+    const char* const behind = QT_TRANSLATE_NOOP("RunStatus", "Archive behind by %1 s: %2");
     // Until the disk takes the rows again, the reason is what the user needs to act on.
     if (facts.ArchiveBehind)
-        return behind + facts.ArchiveFailure;
+        return Text(behind, {waiting, facts.ArchiveFailure});
     if (!facts.ArchiveFailure.empty())
-        return "Archive stopped: " + facts.ArchiveFailure;
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Archive stopped: %1"), {facts.ArchiveFailure});
     if (facts.ArchiveRowsWaiting > ArchiveBehindSeconds)
-        return behind + facts.ArchiveFile;
+        return Text(behind, {waiting, facts.ArchiveFile});
     if (facts.ArchiveCaughtUp)
-        return "Archive caught up: " + facts.ArchiveFile;
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Archive caught up: %1"), {facts.ArchiveFile});
     if (!facts.ArchiveFile.empty())
-        return "Archive: " + facts.ArchiveFile;
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Archive: %1"), {facts.ArchiveFile});
     if (facts.RecoveredRuns.empty())
         return "";
     std::string runs;
     for (const std::string& run : facts.RecoveredRuns)
         runs += (runs.empty() ? "" : ", ") + run;
     if (facts.RecoveredRuns.size() == 1)
-        return "Recovered the interrupted run " + runs;
-    return "Recovered the interrupted runs " + runs;
+        return Text(QT_TRANSLATE_NOOP("RunStatus", "Recovered the interrupted run %1"), {runs});
+    return Text(QT_TRANSLATE_NOOP("RunStatus", "Recovered the interrupted runs %1"), {runs});
 }
 
 } // namespace
@@ -89,9 +110,14 @@ std::string ElapsedText(double seconds) {
 
 std::string LostPortMessage(const std::string& portName, const std::string& device, const std::string& reason,
                             bool recording) {
-    return "The meter's port " + PortText(portName, device) + " was lost (" + reason + ")." +
-           (recording ? " The recording goes on with a gap;" : "") +
-           " Thermograph reconnects as soon as the port is back.";
+    return recording
+               ? Text(QT_TRANSLATE_NOOP("RunStatus", "The meter's port %1 was lost (%2). The recording goes "
+                                                     "on with a gap; Thermograph reconnects as soon as the "
+                                                     "port is back."),
+                      {PortText(portName, device), reason})
+               : Text(QT_TRANSLATE_NOOP("RunStatus", "The meter's port %1 was lost (%2). Thermograph "
+                                                     "reconnects as soon as the port is back."),
+                      {PortText(portName, device), reason});
 }
 
 StatusTexts DescribeStatus(const StatusFacts& facts) {

@@ -1,18 +1,22 @@
 #include "app/runs/RunInfoFields.h"
 
+#include "app/window/ControlText.h"
+
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
-RunInfoFields::RunInfoFields(QWidget* parent) : QGroupBox(tr("Next run"), parent) {
+RunInfoFields::RunInfoFields(QWidget* parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("grpRunInfo"));
+    ShowText(this, UiText("RunInfoFields", "Next run"));
     auto* form = new QFormLayout(this);
     form->setContentsMargins(6, 2, 6, 2);
     form->setVerticalSpacing(2);
-    edtOperator = AddField("edtOperator", tr("Operator"), 0);
-    edtBoard = AddField("edtBoard", tr("Board / S/N"), 1);
-    edtJob = AddField("edtJob", tr("Job"), 2);
-    edtNote = AddField("edtNote", tr("Note"), 3);
+    edtOperator = AddField("edtOperator", UiText("RunInfoFields", "Operator"), 0);
+    edtBoard = AddField("edtBoard", UiText("RunInfoFields", "Board / S/N"), 1);
+    edtJob = AddField("edtJob", UiText("RunInfoFields", "Job"), 2);
+    edtNote = AddField("edtNote", UiText("RunInfoFields", "Note"), 3);
     setTabOrder(edtOperator, edtBoard);
     setTabOrder(edtBoard, edtJob);
     setTabOrder(edtJob, edtNote);
@@ -20,11 +24,11 @@ RunInfoFields::RunInfoFields(QWidget* parent) : QGroupBox(tr("Next run"), parent
     connect(edtJob, &QLineEdit::textChanged, this, &RunInfoFields::RememberedChanged);
 }
 
-QLineEdit* RunInfoFields::AddField(const char* name, const QString& caption, int row) {
+QLineEdit* RunInfoFields::AddField(const char* name, const UiText& caption, int row) {
     auto* field = new QLineEdit(this);
     field->setObjectName(QLatin1String(name));
     field->installEventFilter(this);
-    static_cast<QFormLayout*>(layout())->insertRow(row, caption, field);
+    static_cast<QFormLayout*>(layout())->insertRow(row, WithText(new QLabel(this), caption), field);
     return field;
 }
 

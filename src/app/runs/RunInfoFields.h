@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/runs/NextRunEntry.h"
+#include "base/UiText.h"
 
 #include <QGroupBox>
 
@@ -33,5 +34,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* AddField(const char* name, const QString& caption, int row);
+    QLineEdit* AddField(const char* name, const UiText& caption, int row);
 };

@@ -2,6 +2,7 @@
 
 #include "app/runs/RunInfoFields.h"
 #include "app/window/ControlPlacement.h"
+#include "app/window/ControlText.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -27,8 +28,8 @@ QDateEdit* MakeDateBound(QWidget* parent, const char* name, const QString& tip) 
     return edit;
 }
 
-QPushButton* MakeAction(QWidget* parent, const char* name, const QString& text, const char* icon) {
-    auto* button = new QPushButton(Icon(icon), text, parent);
+QPushButton* MakeAction(QWidget* parent, const char* name, const UiText& text, const char* icon) {
+    auto* button = WithText(new QPushButton(Icon(icon), QString(), parent), text);
     button->setObjectName(QLatin1String(name));
     button->setFixedHeight(20);
     return button;
@@ -73,12 +74,12 @@ RunsPage::RunsPage() {
     grdRuns->verticalHeader()->setDefaultSectionSize(18);
     grdRuns->horizontalHeader()->setHighlightSections(false);
 
-    btnRunReference = MakeAction(this, "btnRunReference", tr("Use as reference"), "open");
-    btnRunReport = MakeAction(this, "btnRunReport", tr("Report\u2026"), "print");
-    btnRunOverlay = MakeAction(this, "btnRunOverlay", tr("Overlay"), "listview");
-    btnRunEdit = MakeAction(this, "btnRunEdit", tr("Edit info\u2026"), "detailview");
-    btnRunTrend = MakeAction(this, "btnRunTrend", tr("Trend\u2026"), "infoview");
-    btnRunsFolder = MakeAction(this, "btnRunsFolder", tr("Add folder\u2026"), "addrow");
+    btnRunReference = MakeAction(this, "btnRunReference", UiText("RunsPage", "Use as reference"), "open");
+    btnRunReport = MakeAction(this, "btnRunReport", UiText("RunsPage", "Report…"), "print");
+    btnRunOverlay = MakeAction(this, "btnRunOverlay", UiText("RunsPage", "Overlay"), "listview");
+    btnRunEdit = MakeAction(this, "btnRunEdit", UiText("RunsPage", "Edit info…"), "detailview");
+    btnRunTrend = MakeAction(this, "btnRunTrend", UiText("RunsPage", "Trend…"), "infoview");
+    btnRunsFolder = MakeAction(this, "btnRunsFolder", UiText("RunsPage", "Add folder…"), "addrow");
 
     auto* filters = new QHBoxLayout;
     filters->setSpacing(3);

@@ -1,11 +1,15 @@
 #include "app/window/AnalysisPage.h"
 
 #include "analysis/AnalysisReport.h"
+#include "app/window/ControlText.h"
+#include "app/window/Language.h"
 #include "app/window/SpinEdit.h"
+#include "app/window/VerdictText.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -33,17 +37,18 @@ SpinEdit* MakeThresholdEditor(QWidget* parent, const char* name, int minimum, in
     return editor;
 }
 
-QCheckBox* MakeSwitch(QWidget* parent, const char* name, const QString& text, bool checked) {
-    auto* box = new QCheckBox(text, parent);
+QCheckBox* MakeSwitch(QWidget* parent, const char* name, const UiText& text, bool checked) {
+    auto* box = WithText(new QCheckBox(parent), text);
     box->setObjectName(QLatin1String(name));
     box->setChecked(checked);
     return box;
 }
 
 // With one of the program's own icons (":/icons/<name>.svg").
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const char* icon) {
-    auto* button =
-        new QPushButton(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), text, parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, const UiText& text, const char* icon) {
+    auto* button = WithText(
+        new QPushButton(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))), QString(), parent),
+        text);
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     return button;
@@ -94,11 +99,12 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     NumSoakLow = MakeThresholdEditor(this, "NumSoakLow", 0, 500);
     NumSoakHigh = MakeThresholdEditor(this, "NumSoakHigh", 0, 500);
     NumSlopeWindow = MakeThresholdEditor(this, "NumSlopeWindow", 1, 600);
-    chkPeaks = MakeSwitch(this, "chkPeaks", QStringLiteral("Mark peaks"), true);
-    chkLiquidus = MakeSwitch(this, "chkLiquidus", QStringLiteral("Liquidus line"), true);
-    chkProfile = MakeSwitch(this, "chkProfile", QStringLiteral("Show profile"), false);
-    btnReference = MakeButton(this, "btnReference", QStringLiteral("Reference…"), "open");
-    btnClearReference = MakeButton(this, "btnClearReference", QStringLiteral("Clear reference"), "close");
+    chkPeaks = MakeSwitch(this, "chkPeaks", UiText("AnalysisPage", "Mark peaks"), true);
+    chkLiquidus = MakeSwitch(this, "chkLiquidus", UiText("AnalysisPage", "Liquidus line"), true);
+    chkProfile = MakeSwitch(this, "chkProfile", UiText("AnalysisPage", "Show profile"), false);
+    btnReference = MakeButton(this, "btnReference", UiText("AnalysisPage", "Reference…"), "open");
+    btnClearReference =
+        MakeButton(this, "btnClearReference", UiText("AnalysisPage", "Clear reference"), "close");
     lblReference = MakeLabel(this, QString());
     lblReference->setObjectName(QStringLiteral("lblReference"));
     lblPeakDifference = MakeLabel(this, QString());
@@ -108,21 +114,22 @@ AnalysisPage::AnalysisPage(QWidget* parent) : QWidget(parent) {
     lblVerdict->setVisible(false);
     cmbNorm = new QComboBox(this);
     cmbNorm->setObjectName(QStringLiteral("cmbNorm"));
-    btnNewNorm = MakeButton(this, "btnNewNorm", QStringLiteral("New from…"), "open");
-    btnEditNorm = MakeButton(this, "btnEditNorm", QStringLiteral("Limits…"), "detailview");
-    chkPeakWindow = MakeSwitch(this, "chkPeakWindow", QStringLiteral("Peak window"), false);
+    btnNewNorm = MakeButton(this, "btnNewNorm", UiText("AnalysisPage", "New from…"), "open");
+    btnEditNorm = MakeButton(this, "btnEditNorm", UiText("AnalysisPage", "Limits…"), "detailview");
+    chkPeakWindow = MakeSwitch(this, "chkPeakWindow", UiText("AnalysisPage", "Peak window"), false);
 
     // The thresholds along the top, the switches and the reference's buttons below, then the texts.
     auto* controls = new QGridLayout;
     controls->setContentsMargins(8, 4, 4, 4);
     controls->setVerticalSpacing(4);
-    const std::pair<const char*, SpinEdit*> editors[] = {{"Liquidus (℃)", NumLiquidus},
-                                                         {"Soak low (℃)", NumSoakLow},
-                                                         {"Soak high (℃)", NumSoakHigh},
-                                                         {"Slope window (s)", NumSlopeWindow}};
+    const std::pair<UiText, SpinEdit*> editors[] = {
+        {UiText("AnalysisPage", "Liquidus (℃)"), NumLiquidus},
+        {UiText("AnalysisPage", "Soak low (℃)"), NumSoakLow},
+        {UiText("AnalysisPage", "Soak high (℃)"), NumSoakHigh},
+        {UiText("AnalysisPage", "Slope window (s)"), NumSlopeWindow}};
     int col = 0;
     for (const auto& [caption, editor] : editors) {
-        controls->addWidget(MakeLabel(this, QString::fromUtf8(caption)), 0, col++, Qt::AlignRight);
+        controls->addWidget(WithText(MakeLabel(this, QString()), caption), 0, col++, Qt::AlignRight);
         controls->addWidget(editor, 0, col++);
     }
     controls->addWidget(chkPeaks, 1, 0, 1, 2);
@@ -195,11 +202,17 @@ QColor AnalysisPage::CheckColor(CheckState state) {
 void AnalysisPage::ShowNormFiles(const std::vector<std::string>& files, const std::string& chosen) {
     const QSignalBlocker quiet(cmbNorm);
     cmbNorm->clear();
-    cmbNorm->addItem(QStringLiteral("(no norm)"));
+    cmbNorm->addItem(tr("(no norm)"));
     for (const std::string& file : files)
         cmbNorm->addItem(QString::fromStdString(file));
     const int index = chosen.empty() ? 0 : cmbNorm->findText(QString::fromStdString(chosen));
     cmbNorm->setCurrentIndex(std::max(index, 0));
+}
+
+void AnalysisPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        cmbNorm->setItemText(0, tr("(no norm)"));
 }
 
 std::string AnalysisPage::ChosenNormFile() const {
@@ -217,7 +230,7 @@ void AnalysisPage::ShowNorm(const ProcessNorm* norm) {
     };
     for (const auto& [editor, fromNorm] : editors) {
         editor->setEnabled(!fromNorm);
-        editor->setToolTip(fromNorm ? QStringLiteral("Set by the norm: %1").arg(*fromNorm) : QString());
+        editor->setToolTip(fromNorm ? tr("Set by the norm: %1").arg(*fromNorm) : QString());
     }
 }
 
@@ -232,7 +245,7 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
     if (judgement != nullptr && norm != nullptr) {
         for (AnalysisRow& row : rows)
             row.Cells.push_back(row.Figure ? LimitsText(norm->LimitsOf(*row.Figure)) : std::string());
-        columns << QStringLiteral("Limits");
+        columns << tr("Limits");
     }
     if (reference != nullptr) {
         const std::vector<AnalysisRow> referenceRows = AnalysisTableRows(*reference);
@@ -240,7 +253,7 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
             rows[row].Cells.insert(rows[row].Cells.end(), referenceRows[row].Cells.begin(),
                                    referenceRows[row].Cells.end());
         for (const auto& line : reference->Lines)
-            columns << QStringLiteral("Ref ") + QString::fromStdString(line.Name);
+            columns << tr("Ref %1").arg(QString::fromStdString(line.Name));
     }
     grdAnalysis->setRowCount(static_cast<int>(rows.size()));
     grdAnalysis->setColumnCount(columns.size());
@@ -248,9 +261,9 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const AnalysisRow& shown = rows[static_cast<std::size_t>(row)];
         auto* header = grdAnalysis->verticalHeaderItem(row);
-        if (header == nullptr || header->text() != QString::fromStdString(shown.Label))
-            grdAnalysis->setVerticalHeaderItem(row,
-                                               new QTableWidgetItem(QString::fromStdString(shown.Label)));
+        const QString label = Translated(AnalysisLabelContext, shown.Label);
+        if (header == nullptr || header->text() != label)
+            grdAnalysis->setVerticalHeaderItem(row, new QTableWidgetItem(label));
         for (int col = 0; col < static_cast<int>(shown.Cells.size()); ++col) {
             const QString text = QString::fromStdString(shown.Cells[static_cast<std::size_t>(col)]);
             QTableWidgetItem* item = grdAnalysis->item(row, col);
@@ -266,23 +279,23 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
     }
 
     const AnalysisRow difference = PeakDifferenceRow(current);
-    QString differenceText = QString::fromStdString(difference.Label + ": " + difference.Cells[0]);
+    QString differenceText = tr("%1: %2").arg(Translated(AnalysisLabelContext, difference.Label),
+                                              QString::fromStdString(difference.Cells[0]));
     if (reference != nullptr)
         differenceText +=
-            QStringLiteral(", reference: ") + QString::fromStdString(PeakDifferenceRow(*reference).Cells[0]);
+            tr(", reference: %1").arg(QString::fromStdString(PeakDifferenceRow(*reference).Cells[0]));
     lblPeakDifference->setText(differenceText);
-    lblReference->setText(reference != nullptr
-                              ? QStringLiteral("Reference: ") + QFileInfo(referenceName).fileName()
-                              : QStringLiteral("No reference"));
+    lblReference->setText(reference != nullptr ? tr("Reference: %1").arg(QFileInfo(referenceName).fileName())
+                                               : tr("No reference"));
     btnClearReference->setEnabled(reference != nullptr);
 
     lblVerdict->setVisible(judgement != nullptr);
     if (judgement == nullptr)
         return;
-    QString verdict = QString::fromStdString(VerdictSummary(*judgement));
+    QString verdict = VerdictText(*judgement);
     for (const LineJudgement& line : judgement->Lines) {
         if (line.Gapped)
-            verdict += QStringLiteral(" · %1 has a gap").arg(QString::fromStdString(line.Name));
+            verdict += tr(" · %1 has a gap").arg(QString::fromStdString(line.Name));
     }
     lblVerdict->setText(verdict);
     const QColor background = VerdictColor(judgement->Overall);

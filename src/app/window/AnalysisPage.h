@@ -67,4 +67,8 @@ public:
     void ShowAnalysis(const CurveAnalysis& current, const CurveAnalysis* reference,
                       const QString& referenceName = QString(), const ProcessJudgement* judgement = nullptr,
                       const ProcessNorm* norm = nullptr);
+
+protected:
+    // The chooser's "no norm" entry follows the language; the rest is shown anew by the window.
+    void changeEvent(QEvent* event) override;
 };

@@ -9,13 +9,16 @@
 int RunMainWindow(const AppFiles& files) {
     const InstanceLock lock(InstanceLock::PathFor(files.SettingsFile));
     if (lock.Result() == InstanceLock::Outcome::HeldByOther) {
-        ShowErrorBox(QStringLiteral("Thermograph is already running with these settings (PID %1)")
+        ShowErrorBox(QCoreApplication::translate(
+                         "Application", "Thermograph is already running with these settings (PID %1)")
                          .arg(lock.OtherProcessId()));
         return 1;
     }
     if (lock.Result() == InstanceLock::Outcome::Refused) {
-        ShowErrorBox(QStringLiteral("Thermograph cannot make sure it runs only once with these settings: %1")
-                         .arg(QString::fromStdString(lock.Reason())));
+        ShowErrorBox(
+            QCoreApplication::translate(
+                "Application", "Thermograph cannot make sure it runs only once with these settings: %1")
+                .arg(QString::fromStdString(lock.Reason())));
         return 1;
     }
     RunGuarded([&files] {

@@ -1,5 +1,6 @@
 #include "app/window/ControlPlacement.h"
 
+#include "app/window/ControlText.h"
 #include "app/window/ShadowLabel.h"
 #include "app/window/SpinEdit.h"
 
@@ -37,6 +38,26 @@ SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, int value
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, QRect place, bool checked) {
     auto* box = Placed(new QCheckBox(text, parent), name, place);
     box->setChecked(checked);
+    return box;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const UiText& text, QRect place,
+                  Qt::Alignment alignment) {
+    QLabel* label = MakeLabel(parent, name, QString(), place, alignment);
+    ShowText(label, text);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const UiText& text, QRect place,
+                        const QIcon& icon) {
+    QPushButton* button = MakeButton(parent, name, QString(), place, icon);
+    ShowText(button, text);
+    return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const UiText& text, QRect place, bool checked) {
+    QCheckBox* box = MakeCheckBox(parent, name, QString(), place, checked);
+    ShowText(box, text);
     return box;
 }
 

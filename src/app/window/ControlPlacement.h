@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/UiText.h"
+
 #include <QIcon>
 #include <QRect>
 #include <QString>
@@ -32,6 +34,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
                         const QIcon& icon);
 SpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, int value, int minimum, int maximum);
 QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, QRect place, bool checked);
+// The same with a text that follows the language.
+QLabel* MakeLabel(QWidget* parent, const char* name, const UiText& text, QRect place,
+                  Qt::Alignment alignment = Qt::AlignLeft);
+QPushButton* MakeButton(QWidget* parent, const char* name, const UiText& text, QRect place,
+                        const QIcon& icon);
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const UiText& text, QRect place, bool checked);
 QFrame* MakePanel(QFrame* panel, const char* name, QRect place);
 
 // The design's label sizes fit the design's fonts; where a stand-in font draws a caption wider,

@@ -1,6 +1,7 @@
 #include "app/window/CurveFileDialogs.h"
 
 #include "app/window/DefaultSuffixFileDialog.h"
+#include "app/window/Language.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,11 +11,18 @@
 
 namespace {
 
-const QString CurveFileFilter = QStringLiteral("曲线文件 (*.Ps)");
+// The filter in the language in use.
+QString FilterText(const SaveFormatChoice& choice) {
+    return Translated("SaveFormat", choice.Filter);
+}
+
+QString CurveFileFilter() {
+    return FilterText(ChoiceOf(SaveFormat::CurveFile));
+}
 
 SaveFormat FormatOfFilter(const QString& filter) {
     for (const SaveFormatChoice& choice : SaveFormatChoices())
-        if (QString::fromStdString(choice.Filter) == filter)
+        if (FilterText(choice) == filter)
             return choice.Format;
     return SaveFormat::CurveFile;
 }
@@ -60,7 +68,7 @@ QFileDialog& CurveFileDialogs::SaveDialog() {
 
 std::optional<std::string> CurveFileDialogs::ChooseFileToOpen() {
     QFileDialog& dialog = OpenDialog();
-    dialog.setNameFilter(CurveFileFilter);
+    dialog.setNameFilter(CurveFileFilter());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDirectory(QString::fromStdString(startFolder));
     OfferFolder(dialog, archiveFolder);
@@ -73,9 +81,9 @@ std::optional<SaveChoice> CurveFileDialogs::ChooseWhereToSave() {
     QFileDialog& dialog = SaveDialog();
     QStringList filters;
     for (const SaveFormatChoice& choice : SaveFormatChoices())
-        filters << QString::fromStdString(choice.Filter);
+        filters << FilterText(choice);
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(CurveFileFilter);
+    dialog.selectNameFilter(CurveFileFilter());
     dialog.setDefaultSuffix(QStringLiteral("Ps"));
     dialog.setDirectory(QString::fromStdString(startFolder));
     const QMetaObject::Connection suffixFollowsFilter =

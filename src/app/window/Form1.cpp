@@ -11,6 +11,7 @@
 #include "app/window/CurveFileDialogs.h"
 #include "app/window/ErrorBox.h"
 #include "app/window/KeyboardReturn.h"
+#include "app/window/Language.h"
 #include "app/window/NormChoice.h"
 #include "app/window/OptionsPage.h"
 #include "app/window/PortOffer.h"
@@ -21,6 +22,7 @@
 #include "app/window/StatusLine.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
@@ -40,7 +42,8 @@ TForm1::TForm1(const AppFiles& files, QWidget* parent, ArchiveDisk archiveDisk)
     : QMainWindow(parent), Files(files), firstInstalledStart(IsFirstInstalledStart(files)),
       meter(std::make_unique<MeterLink>(
           SessionSetup{files.SettingsFile, files.RunArchiveFolder, std::move(archiveDisk)})),
-      tableFile(std::make_shared<ProfileTableFile>(files.ProfileTableFile)) {
+      tableFile(std::make_shared<ProfileTableFile>(files.ProfileTableFile)),
+      language(std::make_unique<LanguageSwitch>()) {
     CreateControls();
     settingsSaver =
         std::make_unique<CoalescingSaver>([this] { return SettingsSnapshot(); }, SaveDelayMilliseconds);
@@ -89,6 +92,8 @@ void TForm1::ConnectHandlers() {
     connect(pnl2->btnHelp, &QPushButton::clicked, this, guarded(&TForm1::btnHelpClick));
     connect(pnl2->btnExit, &QPushButton::clicked, this, guarded(&TForm1::btnExitClick));
     connect(ts1->btnPort, &QPushButton::clicked, this, guarded(&TForm1::ChoosePort));
+    connect(ts1->cmbLanguage, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            guarded(&TForm1::cmbLanguageChange));
     connect(stbStatus, &StatusLine::ConnectionClicked, this, guarded(&TForm1::ChoosePort));
     // Only the user's click runs the handler; the recording loop pops the button up from code.
     connect(pnl2->btnRun, &QToolButton::clicked, this, guarded(&TForm1::btnRunClick));

@@ -4,6 +4,7 @@
 #include "app/meter/SessionReports.h"
 #include "app/window/AppFiles.h"
 #include "base/LatestJobWorker.h"
+#include "base/TextPattern.h"
 #include "profile/ProfileTableFile.h"
 #include "recording/ArchiveWriter.h"
 
@@ -23,6 +24,7 @@ class ChartView;
 class CoalescingSaver;
 class CurveFileDialogs;
 class HeaderStrip;
+class LanguageSwitch;
 class MeterLink;
 class PlantCatalogue;
 class OptionsPage;
@@ -149,6 +151,10 @@ public:
     AnalysisView& Analysis() { return *analysis; }
     NormChoice& Norms() { return *normChoice; }
 
+    // --- language (Form1Language.cpp) -----------------------------------------------------
+    // The Options page's chooser: the texts change at once and the choice is kept.
+    void cmbLanguageChange();
+
     // --- run information and the Runs page (Form1Runs.cpp) --------------------------------
     RunsView& Runs() { return *runsView; }
     const RunOverlays& Overlays() const { return *overlays; }
@@ -158,6 +164,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Building the window (Form1Layout.cpp).
@@ -168,6 +175,11 @@ private:
     void ConnectHandlers();
     void ConnectMeterAnswers();
     void CreateAnalysisPage();
+    void ShowPageTitles();
+    // Reads "[Set] Language=" and shows the window in that language.
+    void LoadLanguage();
+    // Shows every text anew in the language now in use.
+    void RetranslateUi();
     void CreateRunsPage();
     void ConnectRunsHandlers();
     // At Run: the entry with what the program records by itself, for the run's information file.
@@ -217,10 +229,14 @@ private:
     // replaced since: the file keeps their text.
     std::vector<UnreadableThreshold> keptThresholds;
     // What the last transfer did, shown while idle; empty when it said so in a box.
-    std::string transferDone;
+    std::optional<TextPattern> transferDone;
     bool tickErrorBoxOpen = false;
     // The archive failures shown in a box so far, so that each is shown once.
     int archiveFailuresShown = 0;
+    std::unique_ptr<LanguageSwitch> language;
+    // The language's text in the settings file, written back as it stands; empty while the file
+    // has none and none was chosen, so that the file gains no key nobody asked for.
+    std::string languageSetting;
     std::unique_ptr<AnalysisView> analysis;
     std::unique_ptr<NormChoice> normChoice;
     // The verdict on the last run that ended, for the status line; empty without a norm or while recording.

@@ -21,7 +21,7 @@
 
 void TForm1::CreateAnalysisPage() {
     ts3 = new AnalysisPage;
-    pgcSetting->addTab(ts3, iml1[1], QStringLiteral("Analysis"));
+    pgcSetting->addTab(ts3, iml1[1], QString());
     analysis = std::make_unique<AnalysisView>(*iPlot1, *ts3, ts2->Grid->Model());
     normChoice = std::make_unique<NormChoice>(*ts3, *analysis, ts2->Grid->Model(), Files.SettingsFile);
 }
@@ -75,8 +75,8 @@ void TForm1::btnNewNormClick() {
     for (const NormPreset& preset : NormPresets())
         presets << QString::fromStdString(preset.FileName);
     bool chosen = false;
-    const QString preset = QInputDialog::getItem(
-        this, QStringLiteral("New norm"), QStringLiteral("Copy of the preset:"), presets, 0, false, &chosen);
+    const QString preset =
+        QInputDialog::getItem(this, tr("New norm"), tr("Copy of the preset:"), presets, 0, false, &chosen);
     if (chosen)
         normChoice->NewFromPreset(preset.toStdString());
 }

@@ -3,6 +3,7 @@
 #include "app/chart/ChartView.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/ControlPlacement.h"
+#include "app/window/ControlText.h"
 #include "app/window/DesignFonts.h"
 #include "app/window/HeaderStrip.h"
 #include "app/window/OptionsPage.h"
@@ -28,7 +29,7 @@ static void InitResources() {
 void TForm1::CreateControls() {
     InitResources();
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("温度曲线记录系统"));
+    setWindowTitle(tr("温度曲线记录系统"));
     setFont(WindowFont());
     // A fixed border with a system menu and a minimize box, but no maximize box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -41,7 +42,7 @@ void TForm1::CreateControls() {
     setCentralWidget(client);
 
     iPlot1 = Placed(new ChartView(client), "iPlot1", {0, 59, 610, 364});
-    Record = Placed(new QCheckBox(QStringLiteral("开始"), client), "Record", {690, 337, 49, 35});
+    Record = Placed(WithText(new QCheckBox(client), UiText("TForm1", "开始")), "Record", {690, 337, 49, 35});
     Record->hide();
     CreateSettingPages(client);
     CreateAnalysisPage();
@@ -66,6 +67,7 @@ void TForm1::CreateControls() {
     setStatusBar(stbStatus);
 
     ArrangeAlignedControls(client);
+    ShowPageTitles();
     WidenLabelsToTheirText(*this);
     SetFocusOrder();
 
@@ -78,9 +80,9 @@ void TForm1::CreateSettingPages(QWidget* client) {
     pgcSetting = Placed(new QTabWidget(client), "pgcSetting", {0, 423, 790, 162});
     pgcSetting->setFont(SimSun(12));
     ts1 = new OptionsPage;
-    pgcSetting->addTab(ts1, iml1[0], QStringLiteral("Options-"));
+    pgcSetting->addTab(ts1, iml1[0], QString());
     ts2 = new ProfilePage;
-    pgcSetting->addTab(ts2, iml1[2], QStringLiteral("M-setup "));
+    pgcSetting->addTab(ts2, iml1[2], QString());
     pgcSetting->setCurrentWidget(ts1);
 }
 

@@ -3,6 +3,7 @@
 #include "app/grid/GridView.h"
 #include "app/meter/MeterLink.h"
 #include "app/window/ErrorBox.h"
+#include "app/window/Language.h"
 #include "app/window/ProfilePage.h"
 #include "app/window/ProfileTransferRun.h"
 #include "app/window/SidePanel.h"
@@ -23,7 +24,7 @@ namespace {
 
 // A confirmation: warning icon, OK and Cancel, Cancel the default.
 bool Confirmed(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), text, QMessageBox::Ok | QMessageBox::Cancel,
+    QMessageBox box(QMessageBox::Warning, TForm1::tr("警告"), text, QMessageBox::Ok | QMessageBox::Cancel,
                     owner);
     box.setDefaultButton(QMessageBox::Cancel);
     return box.exec() == QMessageBox::Ok;
@@ -56,7 +57,7 @@ void TForm1::btnAddClick() {
 }
 
 void TForm1::btnDelClick() {
-    if (!Confirmed(this, QStringLiteral("Your want to delete data ")))
+    if (!Confirmed(this, tr("Your want to delete data ")))
         return;
     GridModel& grid = ts2->Grid->Model();
     grid.DeleteRow(grid.Row());
@@ -70,7 +71,7 @@ void TForm1::btnUpLoadClick() {
         grid.SetCurrentCell(std::max(grid.Col(), grid.FixedCols()), grid.RowCount() - 1);
         ts2->Grid->ScrollToTopRow(grid.Row());
         grid.SetCell(0, grid.Row(), CellValue::FromText("Meter Data  "));
-        transferDone.clear();
+        transferDone.reset();
         BeginMeterOperation(true);
         transfer.reset(new ProfileTransferRun{
             UploadSteps(), grid.Row(), TransferProgress(*this), 0, {}, UploadDoneText(grid.Row())});
@@ -84,18 +85,18 @@ void TForm1::btnUpLoadClick() {
 void TForm1::btnDownLoadClick() {
     meter->WhenIdle([this] {
         const GridModel& grid = ts2->Grid->Model();
-        QString question = QStringLiteral("Your want writer data to meter ");
-        const std::vector<std::string> differences = DownloadDifferences(grid, grid.Row());
+        QString question = tr("Your want writer data to meter ");
+        const std::vector<TextPattern> differences = DownloadDifferences(grid, grid.Row());
         if (!differences.empty())
-            question += QStringLiteral("\n\nSent otherwise than the table shows:");
-        for (const std::string& difference : differences)
-            question += QStringLiteral("\n") + QString::fromStdString(difference);
+            question += QStringLiteral("\n\n") + tr("Sent otherwise than the table shows:");
+        for (const TextPattern& difference : differences)
+            question += QStringLiteral("\n") + Translated(difference);
         if (!Confirmed(this, question))
             return;
         std::vector<TransferStep> steps = DownloadSteps(grid, grid.Row());
-        std::string done =
+        TextPattern done =
             DownloadDoneText(grid.DisplayText(0, grid.Row()), grid.Row(), SegmentsBeforeEndMark(steps));
-        transferDone.clear();
+        transferDone.reset();
         BeginMeterOperation(true);
         transfer.reset(new ProfileTransferRun{
             std::move(steps), grid.Row(), TransferProgress(*this), 0, {}, std::move(done)});
@@ -113,7 +114,7 @@ void TForm1::ApplyStepReport(const StepReport& report) {
     if (!transfer)
         return;
     if (!report.Error.empty()) {
-        transferDone.clear();
+        transferDone.reset();
         EndTransfer();
         ShowErrorBox(QString::fromStdString(report.Error));
         return;
@@ -133,7 +134,9 @@ void TForm1::ApplyStepReport(const StepReport& report) {
     const bool upload = step.Direction == TransferDirection::FromMeter;
     const int row = transfer->Row;
     const std::vector<int> unanswered = transfer->Unanswered;
-    transferDone = unanswered.empty() ? transfer->DoneText : std::string();
+    transferDone.reset();
+    if (unanswered.empty())
+        transferDone = transfer->DoneText;
     EndTransfer();
     UpdateStatus();
     // A row of nothing but its name would pass for the meter's profile.

@@ -59,9 +59,8 @@ void TForm1::ApplyRunReport(const RunCommandReport& report) {
     if (!report.Run)
         return;
     if (!report.Accepted) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("错误"),
-                        QStringLiteral("Meter not start ，Communictat or device be wrong "), QMessageBox::Ok,
-                        this);
+        QMessageBox box(QMessageBox::Warning, tr("错误"),
+                        tr("Meter not start ，Communictat or device be wrong "), QMessageBox::Ok, this);
         box.exec();
     } else {
         tmrData->start();

@@ -22,7 +22,7 @@
 
 void TForm1::CreateRunsPage() {
     ts4 = new RunsPage;
-    pgcSetting->addTab(ts4, iml1[1], tr("Runs"));
+    pgcSetting->addTab(ts4, iml1[1], QString());
     runsView = std::make_unique<RunsView>(*ts4, Files.RunArchiveFolder, Files.SettingsFile);
     runsView->NormInForce = [this] { return analysis->Norm(); };
     overlays = std::make_unique<RunOverlays>(*iPlot1);

@@ -45,6 +45,7 @@ LatestJobWorker::Job TForm1::SettingsSnapshot() {
     settings.YMax = ts1->NumYMax->ValueAsInt();
     settings.LineWidth = ts1->NumLineWidth->ValueAsInt();
     settings.Thresholds = ts3->Thresholds();
+    settings.Language = languageSetting;
     settings.Remembered = ts4->grpRunInfo->Entry();
     for (const UnreadableThreshold& kept : keptThresholds)
         settings.KeptThresholdKeys.push_back(kept.Key);

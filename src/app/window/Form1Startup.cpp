@@ -100,7 +100,7 @@ bool TForm1::FormClose() {
             break;
         QMessageBox box(QMessageBox::Critical, ApplicationTitle, QString::fromStdString(*failure),
                         QMessageBox::Retry | QMessageBox::Discard | QMessageBox::Cancel, this);
-        box.button(QMessageBox::Discard)->setText(QStringLiteral("Close without saving"));
+        box.button(QMessageBox::Discard)->setText(tr("Close without saving"));
         box.setDefaultButton(QMessageBox::Retry);
         const int answer = box.exec();
         if (answer == QMessageBox::Discard)
@@ -114,6 +114,7 @@ bool TForm1::FormClose() {
 }
 
 void TForm1::LoadSettings() {
+    LoadLanguage();
     const IniFile settings(Files.SettingsFile);
     ts1->NumXMax->SetValueAsInt(settings.ReadInteger(SettingsSection, "XMax", ts1->NumXMax->ValueAsInt()));
     ts1->NumYMax->SetValueAsInt(settings.ReadInteger(SettingsSection, "YMax", ts1->NumYMax->ValueAsInt()));
@@ -153,8 +154,8 @@ void TForm1::OpenMeterPort() {
         throw Exception(report.Error);
     if (report.ErrorNumber != 0)
         ShowPlainMessage(report.ErrorNumber == 8
-                             ? QStringLiteral("程序不能打开Com1通讯端口，可能该串口正被其它程序使用！")
-                             : QStringLiteral("Com1通讯端口打开失败!"));
+                             ? tr("程序不能打开Com1通讯端口，可能该串口正被其它程序使用！")
+                             : tr("Com1通讯端口打开失败!"));
 }
 
 void TForm1::btnExitClick() {

@@ -6,9 +6,11 @@
 #include "app/runs/RunsView.h"
 #include "app/window/AnalysisView.h"
 #include "app/window/ErrorBox.h"
+#include "app/window/Language.h"
 #include "app/window/PortDialog.h"
 #include "app/window/PortOffer.h"
 #include "app/window/StatusLine.h"
+#include "app/window/VerdictText.h"
 #include "base/FileNameText.h"
 #include "curves/ChartData.h"
 
@@ -19,9 +21,9 @@
 void TForm1::UpdateStatus() {
     // A run says what it does from then on.
     if (facts.Phase != RunPhase::Idle)
-        transferDone.clear();
+        transferDone.reset();
     StatusFacts status;
-    status.TransferDone = transferDone;
+    status.TransferDone = transferDone ? Translated(*transferDone).toStdString() : std::string();
     status.Phase = facts.Phase;
     status.ElapsedSeconds = facts.ElapsedSeconds;
     status.TailSecondsLeft = facts.TailTicksLeft;
@@ -42,7 +44,7 @@ void TForm1::UpdateStatus() {
     status.ArchiveCaughtUp = facts.Archive.CaughtUp;
     stbStatus->Show(DescribeStatus(status));
 
-    const QString caption = QStringLiteral("温度曲线记录系统");
+    const QString caption = tr("温度曲线记录系统");
     setWindowTitle(status.CurveFileName.empty()
                        ? caption
                        : caption + QStringLiteral(" - ") + QString::fromStdString(status.CurveFileName));
@@ -77,7 +79,7 @@ void TForm1::ApplyFacts(const SessionFacts& newFacts) {
     // The archive's part is taken only when it is the newest (ApplyArchiveFacts).
     facts.Archive = std::exchange(facts, newFacts).Archive;
     if (runEnds && analysis->Judgement())
-        runVerdict = VerdictSummary(*analysis->Judgement());
+        runVerdict = VerdictText(*analysis->Judgement()).toStdString();
     if (facts.Port.Connected)
         tmrReconnect->stop();
     else if (!tmrReconnect->isActive())

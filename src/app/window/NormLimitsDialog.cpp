@@ -1,6 +1,7 @@
 #include "app/window/NormLimitsDialog.h"
 
 #include "analysis/AnalysisReport.h"
+#include "app/window/Language.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -20,7 +21,7 @@ const int PeakDifferenceLimitRow = LimitedFigureCount;
 QString FigureLabel(LimitedFigure figure) {
     for (const AnalysisRow& row : AnalysisTableRows({})) {
         if (row.Figure == figure)
-            return QString::fromStdString(row.Label);
+            return Translated(AnalysisLabelContext, row.Label);
     }
     return QString();
 }
@@ -39,9 +40,10 @@ std::optional<double> CellBound(const QTableWidget& grid, int row, int col) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
-        throw ENormFileError(grid.verticalHeaderItem(row)->text().toStdString() + ", " +
-                             grid.horizontalHeaderItem(col)->text().toStdString() + ": '" + text +
-                             "' is not a number");
+        throw ENormFileError(NormLimitsDialog::tr("%1, %2: '%3' is not a number")
+                                 .arg(grid.verticalHeaderItem(row)->text(),
+                                      grid.horizontalHeaderItem(col)->text(), QString::fromStdString(text))
+                                 .toStdString());
     return value;
 }
 
@@ -49,19 +51,18 @@ std::optional<double> CellBound(const QTableWidget& grid, int row, int col) {
 
 NormLimitsDialog::NormLimitsDialog(const ProcessNorm& norm, QWidget* parent) : QDialog(parent), norm(norm) {
     setObjectName(QStringLiteral("dlgNormLimits"));
-    setWindowTitle(QStringLiteral("Limits of %1").arg(QString::fromStdString(norm.Name)));
+    setWindowTitle(tr("Limits of %1").arg(QString::fromStdString(norm.Name)));
 
     grdLimits = new QTableWidget(LimitedFigureCount + 1, 2, this);
     grdLimits->setObjectName(QStringLiteral("grdLimits"));
-    grdLimits->setHorizontalHeaderLabels({QStringLiteral("Min"), QStringLiteral("Max")});
+    grdLimits->setHorizontalHeaderLabels({tr("Min"), tr("Max")});
     for (int row = 0; row < LimitedFigureCount; ++row) {
         grdLimits->setVerticalHeaderItem(row,
                                          new QTableWidgetItem(FigureLabel(static_cast<LimitedFigure>(row))));
         grdLimits->setItem(row, 0, new QTableWidgetItem(BoundText(norm.Limits[row].Min)));
         grdLimits->setItem(row, 1, new QTableWidgetItem(BoundText(norm.Limits[row].Max)));
     }
-    grdLimits->setVerticalHeaderItem(PeakDifferenceLimitRow,
-                                     new QTableWidgetItem(QStringLiteral("Peak difference (℃)")));
+    grdLimits->setVerticalHeaderItem(PeakDifferenceLimitRow, new QTableWidgetItem(tr("Peak difference (℃)")));
     // The peak difference has an upper limit only.
     auto* noMin = new QTableWidgetItem;
     noMin->setFlags(Qt::NoItemFlags);
@@ -71,7 +72,7 @@ NormLimitsDialog::NormLimitsDialog(const ProcessNorm& norm, QWidget* parent) : Q
     grdLimits->setMinimumSize(360, 200);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    btnSaveNorm = buttons->addButton(QStringLiteral("Save limits"), QDialogButtonBox::ActionRole);
+    btnSaveNorm = buttons->addButton(tr("Save limits"), QDialogButtonBox::ActionRole);
     btnSaveNorm->setObjectName(QStringLiteral("btnSaveNorm"));
     btnSaveNorm->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

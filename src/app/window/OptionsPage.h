@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -26,6 +27,9 @@ public:
     SpinEdit* NumYMax = nullptr;
     // Opens the meter's port dialog.
     QPushButton* btnPort = nullptr;
+    // The language of the program's texts; each entry is named in its own language.
+    QLabel* lblLanguage = nullptr;
+    QComboBox* cmbLanguage = nullptr;
     QGroupBox* grpLineType = nullptr;
     QLabel* lblLineWidth = nullptr;
     QCheckBox* chkMarker = nullptr;

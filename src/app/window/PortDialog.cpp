@@ -34,27 +34,40 @@ QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The result's name as the command line prints it, in the language in use.
+QString ProbeResultText(ProbeResult result) {
+    switch (result) {
+    case ProbeResult::Meter:
+        return PortDialog::tr("meter");
+    case ProbeResult::Silent:
+        return PortDialog::tr("silent");
+    case ProbeResult::Other:
+        return PortDialog::tr("other");
+    case ProbeResult::Error:
+        break;
+    }
+    return PortDialog::tr("error");
+}
+
 } // namespace
 
 PortDialog::PortDialog(std::string settingsFile, std::string inUse, QWidget* parent)
     : QDialog(parent), settingsFile(std::move(settingsFile)), inUse(std::move(inUse)) {
     setObjectName(QStringLiteral("PortDialog"));
-    setWindowTitle(QStringLiteral("Meter port"));
+    setWindowTitle(tr("Meter port"));
     lstPorts = new QTreeWidget(this);
     lstPorts->setObjectName(QStringLiteral("lstPorts"));
     lstPorts->setRootIsDecorated(false);
     lstPorts->setColumnCount(ColumnCount);
-    lstPorts->setHeaderLabels({QStringLiteral("COM1"), QStringLiteral("Device"),
-                               QStringLiteral("Description"), QStringLiteral("Manufacturer"),
-                               QStringLiteral("Serial number"), QStringLiteral("VID:PID"),
-                               QStringLiteral("Find meter")});
+    lstPorts->setHeaderLabels({QStringLiteral("COM1"), tr("Device"), tr("Description"), tr("Manufacturer"),
+                               tr("Serial number"), QStringLiteral("VID:PID"), tr("Find meter")});
     lblProbe = new QLabel(this);
     lblProbe->setObjectName(QStringLiteral("lblProbe"));
     lblProbe->setTextFormat(Qt::PlainText);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    btnFindMeter = buttons->addButton(QStringLiteral("Find meter"), QDialogButtonBox::ActionRole);
+    btnFindMeter = buttons->addButton(tr("Find meter"), QDialogButtonBox::ActionRole);
     btnFindMeter->setObjectName(QStringLiteral("btnFindMeter"));
-    btnChoose = buttons->addButton(QStringLiteral("Choose"), QDialogButtonBox::AcceptRole);
+    btnChoose = buttons->addButton(tr("Choose"), QDialogButtonBox::AcceptRole);
     btnChoose->setObjectName(QStringLiteral("btnChoose"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstPorts);
@@ -109,7 +122,7 @@ void PortDialog::FindMeter() {
     if (probe != nullptr)
         return;
     btnFindMeter->setEnabled(false);
-    lblProbe->setText(QStringLiteral("Looking for the meter on %1 ports\u2026").arg(ports.size()));
+    lblProbe->setText(tr("Looking for the meter on %1 ports\u2026").arg(ports.size()));
     probe = QThread::create([this, devices = DevicesOf(ports)] { outcomes = ProbeDevices(devices, inUse); });
     connect(probe, &QThread::finished, this, [this] { RunGuarded([this] { ShowOutcomes(); }); });
     probe->start();
@@ -124,9 +137,9 @@ void PortDialog::ShowOutcomes() {
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const ProbeOutcome& outcome = outcomes[i];
         QTreeWidgetItem* item = lstPorts->topLevelItem(static_cast<int>(i));
-        const QString result = QString::fromLatin1(ProbeResultName(outcome.Result));
+        const QString result = ProbeResultText(outcome.Result);
         item->setText(ProbeColumn,
-                      outcome.Reason.empty() ? result : result + QStringLiteral(": ") + Q(outcome.Reason));
+                      outcome.Reason.empty() ? result : tr("%1: %2").arg(result, Q(outcome.Reason)));
         if (outcome.Result == ProbeResult::Meter)
             meters.push_back(static_cast<int>(i));
     }
@@ -134,13 +147,12 @@ void PortDialog::ShowOutcomes() {
     // A probe that ends after the dialog was closed chooses nothing.
     if (meters.size() == 1 && isVisible()) {
         lstPorts->setCurrentItem(lstPorts->topLevelItem(meters.front()));
-        lblProbe->setText(
-            QStringLiteral("The meter answered on %1.").arg(Q(outcomes[meters.front()].Device)));
+        lblProbe->setText(tr("The meter answered on %1.").arg(Q(outcomes[meters.front()].Device)));
         Choose();
     } else if (meters.empty()) {
-        lblProbe->setText(QStringLiteral("No meter answered."));
+        lblProbe->setText(tr("No meter answered."));
     } else {
-        lblProbe->setText(QStringLiteral("%1 ports answered like the meter: choose one.").arg(meters.size()));
+        lblProbe->setText(tr("%1 ports answered like the meter: choose one.").arg(meters.size()));
     }
 }
 

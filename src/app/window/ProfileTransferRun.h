@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/TransferProgress.h"
+#include "base/TextPattern.h"
 #include "profile/ProfileTransfer.h"
 
 #include <string>
@@ -16,5 +17,5 @@ struct ProfileTransferRun {
     TransferProgress Progress;
     std::size_t Answered = 0;
     std::vector<int> Unanswered;
-    std::string DoneText;
+    TextPattern DoneText;
 };

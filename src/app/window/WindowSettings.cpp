@@ -10,5 +10,7 @@ void WriteWindowSettings(const std::string& path, const WindowSettings& settings
     file.WriteInteger("Set", "YMax", settings.YMax);
     file.WriteInteger("Set", "LineWidth", settings.LineWidth);
     WriteAnalysisThresholds(file, settings.Thresholds, settings.KeptThresholdKeys);
+    if (!settings.Language.empty())
+        file.WriteString("Set", "Language", settings.Language);
     WriteRememberedEntry(file, settings.Remembered);
 }
