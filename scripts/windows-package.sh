@@ -20,10 +20,10 @@ stage=$dir/package/$name
 rm -rf "$dir/package"
 mkdir -p "$stage" dist
 
-# The plugins the program loads: the Windows platform, printing, SVG pictures and icons, and the
-# native widget style.
+# The plugins the program loads: the Windows platform, printing, SVG pictures and icons, the
+# native widget style, and the run catalogue's SQLite driver.
 plugins=(platforms/qwindows.dll printsupport/windowsprintersupport.dll imageformats/qsvg.dll
-  iconengines/qsvgicon.dll styles/qwindowsvistastyle.dll)
+  iconengines/qsvgicon.dll styles/qwindowsvistastyle.dll sqldrivers/qsqlite.dll)
 
 cp "$dir/bin/thermograph.exe" "$stage/"
 for plugin in "${plugins[@]}"; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Cross-builds Qt 5 (core, gui, widgets, printsupport, svg) and Qwt for 64-bit Windows from the
+# Cross-builds Qt 5 (core, gui, widgets, printsupport, sql with SQLite, svg) and Qwt for 64-bit Windows from the
 # Debian source packages of the versions the Linux build uses, as DLLs, into a cache outside the
 # checkout. A second run with the same versions and options only prints where the cache is.
 # Usage: scripts/windows-qt.sh        (cache root: THERMOGRAPH_WIN_CACHE, default ~/.cache/thermograph;
@@ -37,6 +37,7 @@ source_of() {
 
 qt_source=$(source_of qtbase5-dev)
 svg_source=$(source_of libqt5svg5-dev)
+sqlite_source=$(source_of libsqlite3-dev)
 qwt_source=$(source_of libqwt-qt5-dev)
 compiler_version=$(package_version g++-mingw-w64-x86-64-posix)
 qt_version=${qt_source#*=}
@@ -45,8 +46,10 @@ qt_version=${qt_version%%[+-]*}
 # Only what the program uses. Notes on the less obvious ones:
 # - tabletevent: Debian's +dfsg tarball lacks src/3rdparty/wintab, which the Windows tablet code needs.
 # - opengl, vulkan, direct2d: widgets and the Windows platform plugin draw without them.
-# - png comes with Qt (built into QtGui); other image formats, the network, sql, xml, dbus and
+# - png comes with Qt (built into QtGui); other image formats, the network, xml, dbus and
 #   testlib modules are left out (concurrent stays: Qwt needs it); ICU is not needed on Windows.
+# - sql: only the SQLite driver, built into its plugin from SQLite's own source package (Debian's
+#   Qt tarball leaves SQLite out); no other database has a client library for mingw here.
 # - freetype: Windows draws text with its own font engines.
 # - pkg-config would find Linux packages, so configure looks for nothing outside the tarball.
 qt_options=(
@@ -55,19 +58,21 @@ qt_options=(
   -nomake examples -nomake tests -nomake tools
   -no-pkg-config -no-icu -no-dbus -no-openssl -opengl no -no-feature-vulkan -no-direct2d
   -no-feature-tabletevent
-  -no-feature-network -no-feature-sql -no-feature-xml -no-feature-testlib
+  -no-feature-network -no-feature-xml -no-feature-testlib
+  -sql-sqlite -qt-sqlite -no-sql-odbc -no-sql-psql -no-sql-mysql -no-sql-db2 -no-sql-ibase
+  -no-sql-oci -no-sql-sqlite2 -no-sql-tds
   -qt-zlib -qt-libpng -no-libjpeg -no-gif -no-ico -no-freetype -qt-harfbuzz -qt-pcre
 )
 # Qwt as a DLL with its plot and widget classes and SVG support; no designer plugin (no Qt
 # Designer here) and no OpenGL canvas (Qt is built without OpenGL).
 qwt_config=("QWT_CONFIG -= QwtDesigner" "QWT_CONFIG -= QwtOpenGL")
 
-key=$(printf '%s\n' "$qt_source" "$svg_source" "$qwt_source" "$compiler_version" \
+key=$(printf '%s\n' "$qt_source" "$svg_source" "$qwt_source" "$sqlite_source" "$compiler_version" \
   "${qt_options[@]}" "${qwt_config[@]}" | sha256sum | cut -c1-12)
 prefix=$cache_root/qt5-win64-$qt_version-$key
 stamp=$prefix/thermograph-stamp.txt
 scratch=$cache_root/build-qt5-win64-$qt_version-$key
-stamp_text=$(printf '%s\n' "qtbase: $qt_source" "qtsvg: $svg_source" "qwt: $qwt_source" \
+stamp_text=$(printf '%s\n' "qtbase: $qt_source" "qtsvg: $svg_source" "qwt: $qwt_source" "sqlite: $sqlite_source" \
   "g++-mingw-w64-x86-64-posix: $compiler_version" "Qt configure: ${qt_options[*]}" \
   "Qwt: ${qwt_config[*]}")
 
@@ -77,7 +82,7 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
   exit 0
 fi
 
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64 g++ make perl python3 dpkg-dev)
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64 g++ make perl python3 dpkg-dev tcl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -163,7 +168,21 @@ fetch_source() {
 qt_dir=$(fetch_source "$qt_source")
 svg_dir=$(fetch_source "$svg_source")
 qwt_dir=$(fetch_source "$qwt_source")
+sqlite_dir=$(fetch_source "$sqlite_source")
 stage_done "fetching the sources"
+
+# Qt's SQLite driver compiles the single-file form of SQLite into its plugin; SQLite's own build
+# makes that file from its source tree (with tclsh).
+qt_sqlite=$qt_dir/src/3rdparty/sqlite
+if [ ! -f "$qt_sqlite/sqlite3.c" ]; then
+  sqlite_build=$scratch/sqlite-build
+  rm -rf "$sqlite_build"
+  mkdir -p "$sqlite_build"
+  (cd "$sqlite_build" && "$sqlite_dir/configure" >/dev/null && make -s sqlite3.c >/dev/null)
+  mkdir -p "$qt_sqlite"
+  cp "$sqlite_build/sqlite3.c" "$sqlite_build/sqlite3.h" "$sqlite_dir/src/sqlite3ext.h" "$qt_sqlite/"
+  stage_done "SQLite in one file"
+fi
 
 # qmake calls the compilers as ${CROSS_COMPILE}g++ and so on; this folder in the prefix maps those
 # names to the posix-thread compilers (the win32-thread ones lack std::future, which QtCore needs)
