@@ -184,6 +184,11 @@ if [ -n "$archive" ]; then
     cmp "$work/run-linux.csv" "$WINEPREFIX/drive_c/run-windows.csv"
   check "the recording holds its seconds" \
     [ "$(grep -c . "$work/run-linux.csv" 2>/dev/null || echo 0)" -ge 6 ]
+  # The catalogue goes through Qt's SQLite driver, a plugin that the zip must carry.
+  check "the run's information is written beside it" [ -f "$archive.info" ]
+  check "the run catalogue is written" [ -f "$folder/runs/catalogue.sqlite" ]
+  wine "$exe" --runs --json >"$work/runs.out" 2>"$work/runs.err" || true
+  check "--runs lists the run" grep -qF "$(basename "$archive")" "$work/runs.out"
 fi
 
 # --- The command-line modes, against the Linux program's output for the same file ---
