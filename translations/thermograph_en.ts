@@ -387,6 +387,21 @@
     </message>
 </context>
 <context>
+    <name>PortOffer</name>
+    <message>
+        <source>No meter answered on %1.</source>
+        <translation>No meter answered on %1.</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2.</source>
+        <translation>%1 could not be opened: %2.</translation>
+    </message>
+    <message>
+        <source>Choose the meter&apos;s port now? The port dialog lists the serial ports and finds the one the meter answers on.</source>
+        <translation>Choose the meter&apos;s port now? The port dialog lists the serial ports and finds the one the meter answers on.</translation>
+    </message>
+</context>
+<context>
     <name>ProfilePage</name>
     <message>
         <source>OPER</source>

@@ -387,6 +387,21 @@
     </message>
 </context>
 <context>
+    <name>PortOffer</name>
+    <message>
+        <source>No meter answered on %1.</source>
+        <translation>%1 上没有仪表应答。</translation>
+    </message>
+    <message>
+        <source>%1 could not be opened: %2.</source>
+        <translation>无法打开 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Choose the meter&apos;s port now? The port dialog lists the serial ports and finds the one the meter answers on.</source>
+        <translation>现在选择仪表的端口吗？端口对话框会列出串口，并找出仪表应答的那一个。</translation>
+    </message>
+</context>
+<context>
     <name>ProfilePage</name>
     <message>
         <source>OPER</source>
