@@ -1,10 +1,14 @@
 #include "app/support/AppTestSupport.h"
 
+#include "app/chart/ChartView.h"
+#include "app/cli/ExportChecks.h"
+#include "app/grid/GridView.h"
 #include "app/runs/RunsPage.h"
 #include "app/window/AnalysisPage.h"
 #include "app/window/Form1.h"
 #include "app/window/Language.h"
 #include "app/window/StatusLine.h"
+#include "profile/GridModel.h"
 #include "support/MeterSim.h"
 
 #include <qwt_plot.h>
@@ -18,6 +22,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -255,6 +261,44 @@ TEST_F(Form1LanguageTest, TheVerdictOfTheLastRunFollowsTheLanguage) {
         SCOPED_TRACE(c.index);
         Choose(*form, c.index);
         EXPECT_TRUE(state.text().startsWith(c.start)) << state.text().toStdString();
+    }
+}
+
+// The printed report: its header line, the profile's table and the analysis' table.
+TEST_F(Form1LanguageTest, TheReportFollowsTheLanguage) {
+    const struct {
+        int index;
+        QStringList texts;
+    } cases[] = {
+        {ChineseIndex,
+         {"文件（未保存）", "曲线设定 Lead-free 217", "速率 (℃/分)", "分析：液相线 217 ℃", "峰值 (℃)",
+          "峰值差 (曲线1 - 曲线2) (℃)："}},
+        {EnglishIndex,
+         {"File (not saved)", "Profile Lead-free 217", "Rate (℃/min)", "Analysis: Liquidus 217 ℃", "Peak (℃)",
+          "Peak difference (Line1 - Line2) (℃):"}},
+        {OriginalIndex,
+         {"File (not saved)", "Profile Lead-free 217", "Rate (℃/min)", "Analysis: Liquidus 217 ℃", "Peak (℃)",
+          "Peak difference (Line1 - Line2) (℃):"}},
+    };
+    auto form = Start();
+    GridModel& grid = Find<GridView>(*form, "Grid")->Model();
+    grid.SetCell(0, 1, CellValue::FromText("Lead-free 217"));
+    grid.SetCurrentCell(1, 1);
+    QPrinter& printer = Find<ChartView>(*form, "iPlot1")->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = QString::fromStdString(folder.File("printed.pdf"));
+    printer.setOutputFileName(printed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Choose(*form, c.index);
+        {
+            ModalScript script({[](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); }});
+            Find<QPushButton>(*form, "btnPrintReport")->click();
+        }
+        const QString text = PdfText(printed);
+        for (const QString& expected : c.texts)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+        EXPECT_EQ(HasCjk(text), c.index == ChineseIndex) << text.toStdString();
     }
 }
 
