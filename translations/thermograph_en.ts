@@ -122,6 +122,10 @@
         <source>Peak difference (Line1 - Line2) (℃)</source>
         <translation>Peak difference (Line1 - Line2) (℃)</translation>
     </message>
+    <message>
+        <source>Points</source>
+        <translation>Points</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -227,6 +231,25 @@
     <message>
         <source>Save limits</source>
         <translation>Save limits</translation>
+    </message>
+</context>
+<context>
+    <name>NormReportTable</name>
+    <message>
+        <source>Norm %1: %2</source>
+        <translation>Norm %1: %2</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>Limits</translation>
+    </message>
+    <message>
+        <source>Peak difference (℃)</source>
+        <translation>Peak difference (℃)</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>Verdict</translation>
     </message>
 </context>
 <context>
@@ -499,6 +522,53 @@
     <message>
         <source>Note</source>
         <translation>Note</translation>
+    </message>
+</context>
+<context>
+    <name>RunReport</name>
+    <message>
+        <source>%1   |   Run %2   |   File %3   |   Profile %4</source>
+        <translation>%1   |   Run %2   |   File %3   |   Profile %4</translation>
+    </message>
+    <message>
+        <source>%1   |   Run %2   |   File %3</source>
+        <translation>%1   |   Run %2   |   File %3</translation>
+    </message>
+    <message>
+        <source>%1   |   Run %2   |   File (not saved)   |   Profile %3</source>
+        <translation>%1   |   Run %2   |   File (not saved)   |   Profile %3</translation>
+    </message>
+    <message>
+        <source>%1   |   Run %2   |   File (not saved)</source>
+        <translation>%1   |   Run %2   |   File (not saved)</translation>
+    </message>
+    <message>
+        <source>Profile %1</source>
+        <translation>Profile %1</translation>
+    </message>
+    <message>
+        <source>Segment</source>
+        <translation>Segment</translation>
+    </message>
+    <message>
+        <source>Rate (℃/min)</source>
+        <translation>Rate (℃/min)</translation>
+    </message>
+    <message>
+        <source>Level (℃)</source>
+        <translation>Level (℃)</translation>
+    </message>
+    <message>
+        <source>Time (min)</source>
+        <translation>Time (min)</translation>
+    </message>
+    <message>
+        <source>Analysis: Liquidus %1 ℃, soak %2 to %3 ℃, slope window %4 s</source>
+        <translation>Analysis: Liquidus %1 ℃, soak %2 to %3 ℃, slope window %4 s</translation>
+    </message>
+    <message>
+        <source>Peak difference (Line1 - Line2) (℃): %1</source>
+        <translation>Peak difference (Line1 - Line2) (℃): %1</translation>
     </message>
 </context>
 <context>

@@ -122,6 +122,10 @@
         <source>Peak difference (Line1 - Line2) (℃)</source>
         <translation>峰值差 (曲线1 - 曲线2) (℃)</translation>
     </message>
+    <message>
+        <source>Points</source>
+        <translation>点数</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -227,6 +231,25 @@
     <message>
         <source>Save limits</source>
         <translation>保存限值</translation>
+    </message>
+</context>
+<context>
+    <name>NormReportTable</name>
+    <message>
+        <source>Norm %1: %2</source>
+        <translation>规范 %1：%2</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>限值</translation>
+    </message>
+    <message>
+        <source>Peak difference (℃)</source>
+        <translation>峰值差 (℃)</translation>
+    </message>
+    <message>
+        <source>Verdict</source>
+        <translation>结论</translation>
     </message>
 </context>
 <context>
@@ -499,6 +522,53 @@
     <message>
         <source>Note</source>
         <translation>备注</translation>
+    </message>
+</context>
+<context>
+    <name>RunReport</name>
+    <message>
+        <source>%1   |   Run %2   |   File %3   |   Profile %4</source>
+        <translation>%1   |   运行 %2   |   文件 %3   |   曲线设定 %4</translation>
+    </message>
+    <message>
+        <source>%1   |   Run %2   |   File %3</source>
+        <translation>%1   |   运行 %2   |   文件 %3</translation>
+    </message>
+    <message>
+        <source>%1   |   Run %2   |   File (not saved)   |   Profile %3</source>
+        <translation>%1   |   运行 %2   |   文件（未保存）   |   曲线设定 %3</translation>
+    </message>
+    <message>
+        <source>%1   |   Run %2   |   File (not saved)</source>
+        <translation>%1   |   运行 %2   |   文件（未保存）</translation>
+    </message>
+    <message>
+        <source>Profile %1</source>
+        <translation>曲线设定 %1</translation>
+    </message>
+    <message>
+        <source>Segment</source>
+        <translation>段</translation>
+    </message>
+    <message>
+        <source>Rate (℃/min)</source>
+        <translation>速率 (℃/分)</translation>
+    </message>
+    <message>
+        <source>Level (℃)</source>
+        <translation>温度 (℃)</translation>
+    </message>
+    <message>
+        <source>Time (min)</source>
+        <translation>时间 (分)</translation>
+    </message>
+    <message>
+        <source>Analysis: Liquidus %1 ℃, soak %2 to %3 ℃, slope window %4 s</source>
+        <translation>分析：液相线 %1 ℃，恒温 %2 至 %3 ℃，斜率窗口 %4 秒</translation>
+    </message>
+    <message>
+        <source>Peak difference (Line1 - Line2) (℃): %1</source>
+        <translation>峰值差 (曲线1 - 曲线2) (℃)：%1</translation>
     </message>
 </context>
 <context>

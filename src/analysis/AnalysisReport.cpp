@@ -1,5 +1,7 @@
 #include "analysis/AnalysisReport.h"
 
+#include "base/TextPattern.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -155,7 +157,7 @@ std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis) {
     };
     std::vector<AnalysisRow> rows;
     for (const RowKind& kind : kinds) {
-        AnalysisRow row{kind.Label.Source, {}, kind.Limited};
+        AnalysisRow row{kind.Label, {}, kind.Limited};
         for (const auto& line : analysis.Lines)
             row.Cells.push_back(Cell(line.Figures.*kind.Field, kind.Decimals));
         rows.push_back(row);
@@ -164,43 +166,49 @@ std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis) {
 }
 
 AnalysisRow PeakDifferenceRow(const CurveAnalysis& analysis) {
-    return {UiText("AnalysisReport", "Peak difference (Line1 - Line2) (℃)").Source,
+    return {UiText("AnalysisReport", "Peak difference (Line1 - Line2) (℃)"),
             {Cell(analysis.PeakDifference, 1)}};
 }
 
+std::vector<std::string> ThresholdNumbers(const AnalysisThresholds& thresholds) {
+    return {JsonNumber(thresholds.Liquidus), JsonNumber(thresholds.SoakLow), JsonNumber(thresholds.SoakHigh),
+            JsonNumber(thresholds.SlopeWindow)};
+}
+
 std::string ThresholdsText(const AnalysisThresholds& thresholds) {
-    const auto number = [](double value) { return JsonNumber(value); };
-    return "Liquidus " + number(thresholds.Liquidus) + " ℃, soak " + number(thresholds.SoakLow) + " to " +
-           number(thresholds.SoakHigh) + " ℃, slope window " + number(thresholds.SlopeWindow) + " s";
+    return FillPattern("Liquidus %1 ℃, soak %2 to %3 ℃, slope window %4 s", ThresholdNumbers(thresholds));
 }
 
 std::string FormatAnalysisText(const CurveAnalysis& analysis, const ProcessJudgement* judgement) {
     std::vector<AnalysisRow> rows = AnalysisTableRows(analysis);
-    AnalysisRow points{"Points", {}};
+    AnalysisRow points{UiText("AnalysisReport", "Points"), {}};
     for (const auto& line : analysis.Lines)
         points.Cells.push_back(std::to_string(line.Figures.Points));
     rows.push_back(points);
-    AnalysisRow header{"", {}};
+    std::vector<std::string> heads;
     for (const auto& line : analysis.Lines)
-        header.Cells.push_back(line.Name);
-    rows.insert(rows.begin(), header);
+        heads.push_back(line.Name);
 
     std::size_t labelWidth = 0;
     std::size_t cellWidth = 0;
+    for (const std::string& head : heads)
+        cellWidth = std::max(cellWidth, Columns(head));
     for (const AnalysisRow& row : rows) {
-        labelWidth = std::max(labelWidth, Columns(row.Label));
+        labelWidth = std::max(labelWidth, Columns(row.Label.Source));
         for (const std::string& cell : row.Cells)
             cellWidth = std::max(cellWidth, Columns(cell));
     }
-    std::string text = ThresholdsText(analysis.Thresholds) + "\n";
-    for (const AnalysisRow& row : rows) {
-        std::string line = Padded(row.Label, labelWidth);
-        for (const std::string& cell : row.Cells)
+    const auto tableLine = [&](const std::string& label, const std::vector<std::string>& cells) {
+        std::string line = Padded(label, labelWidth);
+        for (const std::string& cell : cells)
             line += "  " + std::string(cellWidth - Columns(cell), ' ') + cell;
-        text += line + "\n";
-    }
+        return line + "\n";
+    };
+    std::string text = ThresholdsText(analysis.Thresholds) + "\n" + tableLine("", heads);
+    for (const AnalysisRow& row : rows)
+        text += tableLine(row.Label.Source, row.Cells);
     const AnalysisRow difference = PeakDifferenceRow(analysis);
-    text += difference.Label + ": " + difference.Cells[0] + "\n";
+    text += std::string(difference.Label.Source) + ": " + difference.Cells[0] + "\n";
     return judgement != nullptr ? text + JudgementText(*judgement) : text;
 }
 

@@ -9,14 +9,11 @@
 
 // One row of the analysis table: what it shows and one cell per line.
 struct AnalysisRow {
-    std::string Label;
+    UiText Label;
     std::vector<std::string> Cells;
     // The figure a norm can limit, for the rows that show one.
     std::optional<LimitedFigure> Figure = std::nullopt;
 };
-
-// The context in which the window translates the rows' labels.
-inline constexpr const char* AnalysisLabelContext = "AnalysisReport";
 
 // The text of an empty figure in tables.
 inline const std::string NoFigure = "-";
@@ -28,6 +25,9 @@ std::vector<AnalysisRow> AnalysisTableRows(const CurveAnalysis& analysis);
 AnalysisRow PeakDifferenceRow(const CurveAnalysis& analysis);
 // The thresholds in one line, for a report's heading.
 std::string ThresholdsText(const AnalysisThresholds& thresholds);
+// The thresholds' numbers in the order ThresholdsText names them: liquidus, soak low and high, slope
+// window.
+std::vector<std::string> ThresholdNumbers(const AnalysisThresholds& thresholds);
 
 // A figure's limits as the table and the report show them: "235 to 250", "at most 3",
 // "at least -6", or empty without a limit.

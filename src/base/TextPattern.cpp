@@ -4,6 +4,13 @@ std::string TextPattern::Filled() const {
     return FillPattern(Pattern.Source, Arguments);
 }
 
+TextPattern AsItStands(std::string text) {
+    // Not literals, so that the translation tools do not take the pattern for a text to translate.
+    static constexpr char noContext[] = "";
+    static constexpr char wholeText[] = "%1";
+    return {UiText(noContext, wholeText), {std::move(text)}};
+}
+
 std::string FillPattern(const std::string& pattern, const std::vector<std::string>& arguments) {
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -23,26 +23,27 @@ std::string LineVerdictText(const LineJudgement& line) {
 } // namespace
 
 ReportTable NormReportTable(const ProcessNorm& norm, const ProcessJudgement& judgement) {
-    ReportTable table;
-    table.Caption = "Norm " + judgement.NormName + ": " + VerdictSummary(judgement);
-    std::vector<std::string> heads{"", "Limits"};
+    ReportTable table{
+        {UiText("NormReportTable", "Norm %1: %2"), {judgement.NormName, VerdictSummary(judgement)}},
+        {{AsItStands(""), {UiText("NormReportTable", "Limits"), {}}}},
+        std::nullopt};
     for (const LineJudgement& line : judgement.Lines)
-        heads.push_back(line.Name);
-    table.Rows.push_back(heads);
+        table.Rows[0].push_back(AsItStands(line.Name));
     for (const AnalysisRow& row : AnalysisTableRows({})) {
         if (!row.Figure || !(norm.LimitsOf(*row.Figure).Min || norm.LimitsOf(*row.Figure).Max))
             continue;
-        std::vector<std::string> cells{row.Label, LimitsText(norm.LimitsOf(*row.Figure))};
+        std::vector<TextPattern> cells{{row.Label, {}}, AsItStands(LimitsText(norm.LimitsOf(*row.Figure)))};
         for (const LineJudgement& line : judgement.Lines)
-            cells.push_back(line.Judged ? CheckText(line, *row.Figure) : NoFigure);
+            cells.push_back(AsItStands(line.Judged ? CheckText(line, *row.Figure) : NoFigure));
         table.Rows.push_back(cells);
     }
     if (judgement.PeakDifference)
-        table.Rows.push_back({"Peak difference (℃)", LimitsText({std::nullopt, norm.PeakDifferenceMax}),
-                              CheckStateName(*judgement.PeakDifference)});
-    std::vector<std::string> verdicts{"Verdict", ""};
+        table.Rows.push_back({{UiText("NormReportTable", "Peak difference (℃)"), {}},
+                              AsItStands(LimitsText({std::nullopt, norm.PeakDifferenceMax})),
+                              AsItStands(CheckStateName(*judgement.PeakDifference))});
+    std::vector<TextPattern> verdicts{{UiText("NormReportTable", "Verdict"), {}}, AsItStands("")};
     for (const LineJudgement& line : judgement.Lines)
-        verdicts.push_back(LineVerdictText(line));
+        verdicts.push_back(AsItStands(LineVerdictText(line)));
     table.Rows.push_back(verdicts);
     return table;
 }

@@ -9,8 +9,6 @@
 
 namespace {
 
-const std::string Separator = "   |   ";
-
 // The digits at text[from, from + count) as a number; -1 if any is no digit.
 int DigitsAt(const std::string& text, std::size_t from, std::size_t count) {
     int value = 0;
@@ -45,6 +43,14 @@ std::string CellText(const GridModel& grid, int col, int row) {
     return col < grid.ColCount() ? grid.DisplayText(col, row) : std::string();
 }
 
+// The row's label, translated, then its figures as they stand.
+std::vector<TextPattern> LabelledCells(const AnalysisRow& row) {
+    std::vector<TextPattern> cells{{row.Label, {}}};
+    for (const std::string& cell : row.Cells)
+        cells.push_back(AsItStands(cell));
+    return cells;
+}
+
 } // namespace
 
 std::string DateTimeText(const LocalDateTime& time) {
@@ -67,12 +73,21 @@ std::optional<LocalDateTime> ArchiveRunStart(const std::string& path) {
     return time;
 }
 
-std::string ReportHeaderLine(const RunReport& report) {
-    std::string line = report.ProgramName + Separator + "Run " + report.RunTime + Separator + "File " +
-                       (report.CurveFileName.empty() ? "(not saved)" : report.CurveFileName);
-    if (!report.ProfileName.empty())
-        line += Separator + "Profile " + report.ProfileName;
-    return line;
+TextPattern ReportHeaderLine(const RunReport& report) {
+    const bool saved = !report.CurveFileName.empty();
+    const bool profile = !report.ProfileName.empty();
+    std::vector<std::string> arguments{report.ProgramName, report.RunTime};
+    if (saved)
+        arguments.push_back(report.CurveFileName);
+    if (profile)
+        arguments.push_back(report.ProfileName);
+    if (saved && profile)
+        return {UiText("RunReport", "%1   |   Run %2   |   File %3   |   Profile %4"), arguments};
+    if (saved)
+        return {UiText("RunReport", "%1   |   Run %2   |   File %3"), arguments};
+    if (profile)
+        return {UiText("RunReport", "%1   |   Run %2   |   File (not saved)   |   Profile %3"), arguments};
+    return {UiText("RunReport", "%1   |   Run %2   |   File (not saved)"), arguments};
 }
 
 std::string ProfileName(const GridModel& grid, int row) {
@@ -82,32 +97,31 @@ std::string ProfileName(const GridModel& grid, int row) {
 std::optional<ReportTable> ProfileSegmentsTable(const GridModel& grid, int row) {
     if (!IsProfileRow(grid, row))
         return std::nullopt;
-    ReportTable table;
-    table.Caption = "Profile " + ProfileName(grid, row);
-    table.Rows = {{"Segment"}, {"Rate (℃/min)"}, {"Level (℃)"}, {"Time (min)"}};
+    ReportTable table{{UiText("RunReport", "Profile %1"), {ProfileName(grid, row)}},
+                      {{{UiText("RunReport", "Segment"), {}}},
+                       {{UiText("RunReport", "Rate (℃/min)"), {}}},
+                       {{UiText("RunReport", "Level (℃)"), {}}},
+                       {{UiText("RunReport", "Time (min)"), {}}}},
+                      std::nullopt};
     for (int segment = 1; segment <= SegmentCount; ++segment) {
-        table.Rows[0].push_back(std::to_string(segment));
-        table.Rows[1].push_back(CellText(grid, RateColumn(segment), row));
-        table.Rows[2].push_back(CellText(grid, LevelColumn(segment), row));
-        table.Rows[3].push_back(CellText(grid, TimeColumn(segment), row));
+        table.Rows[0].push_back(AsItStands(std::to_string(segment)));
+        table.Rows[1].push_back(AsItStands(CellText(grid, RateColumn(segment), row)));
+        table.Rows[2].push_back(AsItStands(CellText(grid, LevelColumn(segment), row)));
+        table.Rows[3].push_back(AsItStands(CellText(grid, TimeColumn(segment), row)));
     }
     return table;
 }
 
 ReportTable AnalysisReportTable(const CurveAnalysis& analysis) {
-    ReportTable table;
-    table.Caption = "Analysis: " + ThresholdsText(analysis.Thresholds);
-    std::vector<AnalysisRow> rows = AnalysisTableRows(analysis);
-    AnalysisRow heads{"", {}};
-    for (const auto& line : analysis.Lines)
-        heads.Cells.push_back(line.Name);
-    rows.insert(rows.begin(), heads);
-    for (AnalysisRow& row : rows) {
-        row.Cells.insert(row.Cells.begin(), std::move(row.Label));
-        table.Rows.push_back(std::move(row.Cells));
-    }
     // One figure for both lines: it belongs under the table, not in a line's column.
-    const AnalysisRow difference = PeakDifferenceRow(analysis);
-    table.Note = difference.Label + ": " + difference.Cells.front();
+    ReportTable table{{UiText("RunReport", "Analysis: Liquidus %1 ℃, soak %2 to %3 ℃, slope window %4 s"),
+                       ThresholdNumbers(analysis.Thresholds)},
+                      {{AsItStands("")}},
+                      TextPattern{UiText("RunReport", "Peak difference (Line1 - Line2) (℃): %1"),
+                                  {PeakDifferenceRow(analysis).Cells.front()}}};
+    for (const auto& line : analysis.Lines)
+        table.Rows[0].push_back(AsItStands(line.Name));
+    for (const AnalysisRow& row : AnalysisTableRows(analysis))
+        table.Rows.push_back(LabelledCells(row));
     return table;
 }

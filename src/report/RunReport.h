@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TextPattern.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,12 +9,12 @@
 class GridModel;
 struct CurveAnalysis;
 
-// A table of texts for the report; Rows[0] holds the column heads. The note, when there is one,
-// stands under the table.
+// A table of texts for the report, each shown in the language in use; Rows[0] holds the column
+// heads. The note, when there is one, stands under the table.
 struct ReportTable {
-    std::string Caption;
-    std::vector<std::vector<std::string>> Rows;
-    std::string Note;
+    TextPattern Caption;
+    std::vector<std::vector<TextPattern>> Rows;
+    std::optional<TextPattern> Note;
 };
 
 // What the one-page run report says besides its chart.
@@ -41,7 +43,7 @@ std::string DateTimeText(const LocalDateTime& time);
 std::optional<LocalDateTime> ArchiveRunStart(const std::string& path);
 
 // The report's first line: program name, run time, curve file and profile.
-std::string ReportHeaderLine(const RunReport& report);
+TextPattern ReportHeaderLine(const RunReport& report);
 
 // The eight segments of the grid's profile row as a small table: a column per segment,
 // the rows rate, level and time as the grid shows them; none when the row is no profile row.

@@ -26,4 +26,9 @@ TEST(TextPattern, FillsEachNumberWithItsArgumentInOnePass) {
     EXPECT_EQ((TextPattern{UiText("Test", "row %1"), {"5"}}).Filled(), "row 5");
 }
 
+TEST(TextPattern, AValueAsItStandsKeepsEveryCharacter) {
+    for (const char* value : {"", "Lead-free 217", "50 %1 off", "100%", "温度"})
+        EXPECT_EQ(AsItStands(value).Filled(), value);
+}
+
 } // namespace

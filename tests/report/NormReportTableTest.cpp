@@ -1,5 +1,7 @@
 #include "report/NormReportTable.h"
 
+#include "report/FilledRows.h"
+
 #include "analysis/NormFile.h"
 #include "analysis/ProcessWindow.h"
 #include "curves/CurveFile.h"
@@ -11,8 +13,6 @@
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
 // Against the fixture with liquidus 220: Line1's soak (3.125 s) and rise (16) fail, Line2's peak
 // sits on the bound (100 %) and its null point makes it gapped; the peaks differ by 20, above 15.
 TEST(NormReportTableTest, NamesTheNormItsLimitsTheChecksAndTheVerdicts) {
@@ -23,8 +23,8 @@ TEST(NormReportTableTest, NamesTheNormItsLimitsTheChecksAndTheVerdicts) {
                                            "lab.ini");
     const ProcessJudgement judgement = JudgeProcess(AnalyzeChart(chart, ApplyNormThresholds({}, norm)), norm);
     const ReportTable table = NormReportTable(norm, judgement);
-    EXPECT_EQ(table.Caption, "Norm Lab: FAIL — window index 100 %");
-    EXPECT_EQ(table.Rows,
+    EXPECT_EQ(table.Caption.Filled(), "Norm Lab: FAIL — window index 100 %");
+    EXPECT_EQ(FilledRows(table),
               (Rows{
                   {"", "Limits", "Line1", "Line2"},
                   {"Peak (℃)", "240 to 280", "pass", "pass"},
@@ -36,11 +36,11 @@ TEST(NormReportTableTest, NamesTheNormItsLimitsTheChecksAndTheVerdicts) {
 
     // Beside the analysis: right after the report's first table.
     RunReport report;
-    report.Tables = {{"Analysis", {}, ""}, {"Profile", {}, ""}};
+    report.Tables = {{AsItStands("Analysis"), {}, std::nullopt}, {AsItStands("Profile"), {}, std::nullopt}};
     AddNormTable(report, norm, judgement);
     ASSERT_EQ(report.Tables.size(), 3u);
-    EXPECT_EQ(report.Tables[1].Caption, table.Caption);
-    EXPECT_EQ(report.Tables[2].Caption, "Profile");
+    EXPECT_EQ(report.Tables[1].Caption.Filled(), table.Caption.Filled());
+    EXPECT_EQ(report.Tables[2].Caption.Filled(), "Profile");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "report/RunReport.h"
 
+#include "report/FilledRows.h"
+
 #include "analysis/CurveAnalysis.h"
 #include "curves/ChartData.h"
 #include "profile/GridFile.h"
@@ -38,11 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunReport, TheHeaderLineNamesProgramRunFileAndProfile) {
     RunReport report{"Thermograph", "2026-12-13 04:40:38", "run.Ps", "Meter Data", {}};
-    EXPECT_EQ(ReportHeaderLine(report),
+    EXPECT_EQ(ReportHeaderLine(report).Filled(),
               "Thermograph   |   Run 2026-12-13 04:40:38   |   File run.Ps   |   Profile Meter Data");
     report.CurveFileName.clear();
+    EXPECT_EQ(ReportHeaderLine(report).Filled(),
+              "Thermograph   |   Run 2026-12-13 04:40:38   |   File (not saved)   |   Profile Meter Data");
     report.ProfileName.clear();
-    EXPECT_EQ(ReportHeaderLine(report), "Thermograph   |   Run 2026-12-13 04:40:38   |   File (not saved)");
+    EXPECT_EQ(ReportHeaderLine(report).Filled(),
+              "Thermograph   |   Run 2026-12-13 04:40:38   |   File (not saved)");
+    report.CurveFileName = "run.Ps";
+    EXPECT_EQ(ReportHeaderLine(report).Filled(),
+              "Thermograph   |   Run 2026-12-13 04:40:38   |   File run.Ps");
 }
 
 class ProfileTable : public testing::Test {
@@ -57,18 +65,19 @@ protected:
 TEST_F(ProfileTable, ShowsTheRowsEightSegmentsAsTheGridDoes) {
     const auto table = ProfileSegmentsTable(grid, 1);
     ASSERT_TRUE(table.has_value());
-    EXPECT_EQ(table->Caption, "Profile Meter Data  ");
-    ASSERT_EQ(table->Rows.size(), 4u);
-    EXPECT_EQ(table->Rows[0], (std::vector<std::string>{"Segment", "1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(table->Caption.Filled(), "Profile Meter Data  ");
+    const Rows rows = FilledRows(*table);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Segment", "1", "2", "3", "4", "5", "6", "7", "8"}));
     for (int segment = 1; segment <= 8; ++segment) {
-        EXPECT_EQ(table->Rows[1][segment], grid.DisplayText(3 * segment - 2, 1));
-        EXPECT_EQ(table->Rows[2][segment], grid.DisplayText(3 * segment - 1, 1));
-        EXPECT_EQ(table->Rows[3][segment], grid.DisplayText(3 * segment, 1));
+        EXPECT_EQ(rows[1][segment], grid.DisplayText(3 * segment - 2, 1));
+        EXPECT_EQ(rows[2][segment], grid.DisplayText(3 * segment - 1, 1));
+        EXPECT_EQ(rows[3][segment], grid.DisplayText(3 * segment, 1));
     }
-    EXPECT_EQ(table->Rows[1][0], "Rate (℃/min)");
-    EXPECT_EQ(table->Rows[1][1], "1.50");
-    EXPECT_EQ(table->Rows[2][1], "150");
-    EXPECT_EQ(table->Rows[3][1], "2");
+    EXPECT_EQ(rows[1][0], "Rate (℃/min)");
+    EXPECT_EQ(rows[1][1], "1.50");
+    EXPECT_EQ(rows[2][1], "150");
+    EXPECT_EQ(rows[3][1], "2");
     EXPECT_EQ(ProfileName(grid, 1), "Meter Data  ");
 }
 
@@ -83,9 +92,10 @@ TEST_F(ProfileTable, AGridWithFewerColumnsLeavesTheMissingSegmentsEmpty) {
     grid.SetColCount(7);
     const auto table = ProfileSegmentsTable(grid, 1);
     ASSERT_TRUE(table.has_value());
-    EXPECT_EQ(table->Rows[1][2], grid.DisplayText(4, 1));
-    EXPECT_EQ(table->Rows[1][3], "");
-    EXPECT_EQ(table->Rows[3][8], "");
+    const Rows rows = FilledRows(*table);
+    EXPECT_EQ(rows[1][2], grid.DisplayText(4, 1));
+    EXPECT_EQ(rows[1][3], "");
+    EXPECT_EQ(rows[3][8], "");
 }
 
 // Line1 climbs 10 ℃ a second from 200 to 230 and Line2 stays at 100: a column per line, a row
@@ -97,16 +107,18 @@ TEST(AnalysisReport, TheTableHasAColumnPerLineAndThePeakDifferenceUnderIt) {
         chart.AddPoint(1, second / 86400.0, 100);
     }
     const ReportTable table = AnalysisReportTable(AnalyzeChart(chart, AnalysisThresholds{}));
-    EXPECT_EQ(table.Caption.rfind("Analysis: Liquidus 217 ", 0), 0u) << table.Caption;
-    ASSERT_EQ(table.Rows.size(), 8u);
-    EXPECT_EQ(table.Rows[0], (std::vector<std::string>{"", "Line1", "Line2"}));
-    EXPECT_EQ(table.Rows[1], (std::vector<std::string>{"Peak (℃)", "230.0", "100.0"}));
+    EXPECT_EQ(table.Caption.Filled().rfind("Analysis: Liquidus 217 ", 0), 0u) << table.Caption.Filled();
+    const Rows rows = FilledRows(table);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"", "Line1", "Line2"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"Peak (℃)", "230.0", "100.0"}));
     // Above 217 from 1.7 s to 3 s.
-    EXPECT_EQ(table.Rows[4], (std::vector<std::string>{"Time above liquidus (s)", "1.3", "0.0"}));
-    for (const auto& row : table.Rows)
+    EXPECT_EQ(rows[4], (std::vector<std::string>{"Time above liquidus (s)", "1.3", "0.0"}));
+    for (const auto& row : rows)
         EXPECT_EQ(row.size(), 3u) << row.front();
-    EXPECT_EQ(table.Rows.back().front(), "Max fall (℃/s)");
-    EXPECT_EQ(table.Note, "Peak difference (Line1 - Line2) (℃): 130.0");
+    EXPECT_EQ(rows.back().front(), "Max fall (℃/s)");
+    ASSERT_TRUE(table.Note.has_value());
+    EXPECT_EQ(table.Note->Filled(), "Peak difference (Line1 - Line2) (℃): 130.0");
 }
 
 } // namespace

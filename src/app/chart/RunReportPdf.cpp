@@ -5,6 +5,7 @@
 #include "app/chart/ChartView.h"
 #include "app/chart/FileBytes.h"
 #include "app/window/ErrorBox.h"
+#include "app/window/Language.h"
 #include "base/ErrorPrefix.h"
 #include "base/Exception.h"
 #include "base/FileNameText.h"
@@ -64,9 +65,13 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+QString Text(const TextPattern& text) {
+    return Translated(text);
+}
+
 // The height of a table: its caption, its rows and its note, one line each.
 double TableHeight(const ReportTable& table, double line) {
-    return line * double(table.Rows.size() + (table.Note.empty() ? 1 : 2));
+    return line * double(table.Rows.size() + (table.Note ? 2 : 1));
 }
 
 // The width each column's texts ask for (the head row is bold); the last column widens so
@@ -84,8 +89,8 @@ std::vector<double> ColumnWidths(const ReportTable& table, QPaintDevice* device,
     if (widths.empty())
         widths.push_back(0.0);
     const double total = std::accumulate(widths.begin(), widths.end(), 0.0);
-    const double captionAndNote = std::max(bold.horizontalAdvance(Text(table.Caption)),
-                                           plain.horizontalAdvance(Text(table.Note)) + padding);
+    const double note = table.Note ? plain.horizontalAdvance(Text(*table.Note)) : 0.0;
+    const double captionAndNote = std::max(bold.horizontalAdvance(Text(table.Caption)), note + padding);
     widths.back() += std::max(0.0, captionAndNote - total);
     return widths;
 }
@@ -112,11 +117,11 @@ void DrawTable(QPainter& painter, const QPointF& topLeft, const std::vector<doub
             left += widths[c];
         }
     }
-    if (!table.Note.empty()) {
+    if (table.Note) {
         painter.setFont(FontOf(TablePoints, false));
         const double top = topLeft.y() + line * double(table.Rows.size() + 1);
         painter.drawText(QRectF(topLeft.x() + padding, top, width - padding, line),
-                         Qt::AlignLeft | Qt::AlignVCenter, Text(table.Note));
+                         Qt::AlignLeft | Qt::AlignVCenter, Text(*table.Note));
     }
 }
 

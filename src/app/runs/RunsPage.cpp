@@ -14,15 +14,13 @@
 
 namespace {
 
-QDateEdit* MakeDateBound(QWidget* parent, const char* name, const QString& tip) {
+QDateEdit* MakeDateBound(QWidget* parent, const char* name) {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setMinimumDate(QDate(2000, 1, 1));
-    edit->setSpecialValueText(RunsPage::tr("any"));
     edit->setDate(edit->minimumDate());
-    edit->setToolTip(tip);
     // The list needs the width more than the dates do.
     edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
     return edit;
@@ -44,24 +42,21 @@ RunsPage::RunsPage() {
 
     edtRunSearch = new QLineEdit(this);
     edtRunSearch->setObjectName(QStringLiteral("edtRunSearch"));
-    edtRunSearch->setPlaceholderText(tr("Search board, operator, job, note"));
     edtRunSearch->setClearButtonEnabled(true);
     edtRunSearch->setMinimumWidth(120);
-    dtpRunsFrom = MakeDateBound(this, "dtpRunsFrom", tr("Runs from this day on"));
-    dtpRunsTo = MakeDateBound(this, "dtpRunsTo", tr("Runs up to this day"));
+    dtpRunsFrom = MakeDateBound(this, "dtpRunsFrom");
+    dtpRunsTo = MakeDateBound(this, "dtpRunsTo");
     cmbRunsProfile = new QComboBox(this);
     cmbRunsProfile->setObjectName(QStringLiteral("cmbRunsProfile"));
     cmbRunsProfile->setMinimumContentsLength(8);
     // Any part of a profile's name.
     cmbRunsProfile->setEditable(true);
     cmbRunsProfile->setInsertPolicy(QComboBox::NoInsert);
-    cmbRunsProfile->lineEdit()->setPlaceholderText(tr("Profile"));
     cmbRunsVerdict = new QComboBox(this);
     cmbRunsVerdict->setObjectName(QStringLiteral("cmbRunsVerdict"));
-    cmbRunsVerdict->addItem(tr("any verdict"), QString());
-    cmbRunsVerdict->addItem(tr("pass"), QStringLiteral("pass"));
-    cmbRunsVerdict->addItem(tr("fail"), QStringLiteral("fail"));
-    cmbRunsVerdict->addItem(tr("incomplete"), QStringLiteral("incomplete"));
+    // The items' data is what the filter compares; their texts are shown by ShowTexts.
+    for (const char* verdict : {"", "pass", "fail", "incomplete"})
+        cmbRunsVerdict->addItem(QString(), QString::fromLatin1(verdict));
 
     grdRuns = new QTableView(this);
     grdRuns->setObjectName(QStringLiteral("grdRuns"));
@@ -104,4 +99,17 @@ RunsPage::RunsPage() {
     row->addWidget(grpRunInfo);
     row->addLayout(list, 1);
     row->addLayout(actions);
+    ShowTexts();
+}
+
+void RunsPage::ShowTexts() {
+    edtRunSearch->setPlaceholderText(tr("Search board, operator, job, note"));
+    dtpRunsFrom->setToolTip(tr("Runs from this day on"));
+    dtpRunsTo->setToolTip(tr("Runs up to this day"));
+    for (QDateEdit* bound : {dtpRunsFrom, dtpRunsTo})
+        bound->setSpecialValueText(tr("any"));
+    cmbRunsProfile->lineEdit()->setPlaceholderText(tr("Profile"));
+    const QString verdicts[] = {tr("any verdict"), tr("pass"), tr("fail"), tr("incomplete")};
+    for (int item = 0; item < cmbRunsVerdict->count(); ++item)
+        cmbRunsVerdict->setItemText(item, verdicts[item]);
 }

@@ -17,6 +17,8 @@ class RunsPage : public QWidget {
 
 public:
     RunsPage();
+    // The placeholders, tooltips and filter items in the language in use.
+    void ShowTexts();
 
     RunInfoFields* grpRunInfo = nullptr;
     QLineEdit* edtRunSearch = nullptr;

@@ -261,7 +261,7 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
     for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
         const AnalysisRow& shown = rows[static_cast<std::size_t>(row)];
         auto* header = grdAnalysis->verticalHeaderItem(row);
-        const QString label = Translated(AnalysisLabelContext, shown.Label);
+        const QString label = Translated(shown.Label);
         if (header == nullptr || header->text() != label)
             grdAnalysis->setVerticalHeaderItem(row, new QTableWidgetItem(label));
         for (int col = 0; col < static_cast<int>(shown.Cells.size()); ++col) {
@@ -279,8 +279,8 @@ void AnalysisPage::ShowAnalysis(const CurveAnalysis& current, const CurveAnalysi
     }
 
     const AnalysisRow difference = PeakDifferenceRow(current);
-    QString differenceText = tr("%1: %2").arg(Translated(AnalysisLabelContext, difference.Label),
-                                              QString::fromStdString(difference.Cells[0]));
+    QString differenceText =
+        tr("%1: %2").arg(Translated(difference.Label), QString::fromStdString(difference.Cells[0]));
     if (reference != nullptr)
         differenceText +=
             tr(", reference: %1").arg(QString::fromStdString(PeakDifferenceRow(*reference).Cells[0]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "analysis/ProcessWindow.h"
 #include "app/meter/SessionReports.h"
 #include "app/window/AppFiles.h"
 #include "base/LatestJobWorker.h"
@@ -239,8 +240,9 @@ private:
     std::string languageSetting;
     std::unique_ptr<AnalysisView> analysis;
     std::unique_ptr<NormChoice> normChoice;
-    // The verdict on the last run that ended, for the status line; empty without a norm or while recording.
-    std::string runVerdict;
+    // The judgement of the last run that ended, for the status line, kept as data so that it shows
+    // in the language in use; empty without a norm or while recording.
+    std::optional<ProcessJudgement> runJudgement;
     std::unique_ptr<ProfileTransferRun> transfer;
     std::vector<bool> buttonsBeforeOperation;
     std::unique_ptr<RunsView> runsView;

@@ -132,7 +132,7 @@ void TForm1::OpenCurveFileInChart(const std::string& path) {
     tmrData->stop();
     meter->EndRun();
     // The verdict on the last run and its start are not the file's.
-    runVerdict.clear();
+    runJudgement.reset();
     recordingStart.reset();
     // A temperature axis that extreme values have pushed beyond drawing starts again from
     // the editors' span, so that the next file is seen.

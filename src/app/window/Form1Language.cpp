@@ -54,6 +54,7 @@ void TForm1::changeEvent(QEvent* event) {
 void TForm1::RetranslateUi() {
     RetranslateControls(*this);
     ShowPageTitles();
+    ts4->ShowTexts();
     WidenLabelsToTheirText(*this);
     analysis->Refresh();
     UpdateStatus();

@@ -34,7 +34,7 @@ void TForm1::btnRunClick() {
             iPlot1->Data().ClearPoints(0);
             iPlot1->Data().ClearPoints(1);
             curveFileShown.clear();
-            runVerdict.clear();
+            runJudgement.reset();
             recordingStart = now;
             TakeRunInfo();
         } else {

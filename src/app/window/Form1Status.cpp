@@ -27,7 +27,7 @@ void TForm1::UpdateStatus() {
     status.Phase = facts.Phase;
     status.ElapsedSeconds = facts.ElapsedSeconds;
     status.TailSecondsLeft = facts.TailTicksLeft;
-    status.RunVerdict = runVerdict;
+    status.RunVerdict = runJudgement ? VerdictText(*runJudgement).toStdString() : std::string();
     status.PortName = facts.Port.PortName;
     status.Device = facts.Port.Device;
     status.Connected = facts.Port.Connected;
@@ -79,7 +79,7 @@ void TForm1::ApplyFacts(const SessionFacts& newFacts) {
     // The archive's part is taken only when it is the newest (ApplyArchiveFacts).
     facts.Archive = std::exchange(facts, newFacts).Archive;
     if (runEnds && analysis->Judgement())
-        runVerdict = VerdictText(*analysis->Judgement()).toStdString();
+        runJudgement = *analysis->Judgement();
     if (facts.Port.Connected)
         tmrReconnect->stop();
     else if (!tmrReconnect->isActive())

@@ -21,7 +21,7 @@ const int PeakDifferenceLimitRow = LimitedFigureCount;
 QString FigureLabel(LimitedFigure figure) {
     for (const AnalysisRow& row : AnalysisTableRows({})) {
         if (row.Figure == figure)
-            return Translated(AnalysisLabelContext, row.Label);
+            return Translated(row.Label);
     }
     return QString();
 }

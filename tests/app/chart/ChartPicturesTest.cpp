@@ -183,9 +183,9 @@ TEST_F(RunReportPdfTest, TheChartSpansThePageWithTitledAxesAndThePeakDifferenceI
     EXPECT_TRUE(text.contains(QStringLiteral("Temperature ("))) << text.toStdString();
     const QString difference =
         text.section(QStringLiteral("Peak difference"), 1).section(QLatin1Char('\n'), 0, 0);
-    EXPECT_TRUE(difference.contains(
-        QStringLiteral("): ") +
-        QString::fromStdString(AnalysisReportTable(Analysis()).Note).section(QStringLiteral(": "), 1)))
+    EXPECT_TRUE(difference.contains(QStringLiteral("): ") +
+                                    QString::fromStdString(AnalysisReportTable(Analysis()).Note->Filled())
+                                        .section(QStringLiteral(": "), 1)))
         << text.toStdString();
     // The chart's own time axis has no title on the screen, after the report as before.
     EXPECT_TRUE(chart.axisTitle(QwtPlot::xBottom).isEmpty());

@@ -1,23 +1,38 @@
 #include "app/support/AppTestSupport.h"
 
+#include "app/chart/ChartView.h"
+#include "app/cli/ExportChecks.h"
+#include "app/grid/GridView.h"
+#include "app/runs/RunsPage.h"
+#include "app/window/AnalysisPage.h"
 #include "app/window/Form1.h"
 #include "app/window/Language.h"
 #include "app/window/StatusLine.h"
+#include "profile/GridModel.h"
+#include "support/MeterSim.h"
 
 #include <qwt_plot.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +182,123 @@ TEST_F(Form1LanguageTest, TheStatusLineAndTheAnalysisPageFollowTheLanguage) {
         EXPECT_TRUE(status->Connection->text().startsWith(c.connectionStart))
             << status->Connection->text().toStdString();
         EXPECT_EQ(analysis->verticalHeaderItem(0)->text(), c.firstFigure);
+    }
+}
+
+TEST_F(Form1LanguageTest, TheRunsPagesPlaceholdersTipsAndFiltersFollowTheLanguage) {
+    const struct {
+        int index;
+        QString search, fromTip, toTip, any, profile;
+        QStringList verdicts;
+    } cases[] = {
+        {ChineseIndex,
+         "搜索电路板、操作员、工单、备注",
+         "从这一天起的记录",
+         "到这一天为止的记录",
+         "全部",
+         "曲线设定",
+         {"全部结论", "合格", "不合格", "不完整"}},
+        {EnglishIndex,
+         "Search board, operator, job, note",
+         "Runs from this day on",
+         "Runs up to this day",
+         "any",
+         "Profile",
+         {"any verdict", "pass", "fail", "incomplete"}},
+    };
+    auto form = Start();
+    RunsPage& page = *Find<RunsPage>(*form, "ts4");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Choose(*form, c.index);
+        EXPECT_EQ(page.edtRunSearch->placeholderText(), c.search);
+        EXPECT_EQ(page.dtpRunsFrom->toolTip(), c.fromTip);
+        EXPECT_EQ(page.dtpRunsTo->toolTip(), c.toTip);
+        EXPECT_EQ(page.dtpRunsFrom->specialValueText(), c.any);
+        EXPECT_EQ(page.dtpRunsTo->text(), c.any) << "the date bound without a limit";
+        EXPECT_EQ(page.cmbRunsProfile->lineEdit()->placeholderText(), c.profile);
+        ASSERT_EQ(page.cmbRunsVerdict->count(), c.verdicts.size());
+        for (int item = 0; item < page.cmbRunsVerdict->count(); ++item)
+            EXPECT_EQ(page.cmbRunsVerdict->itemText(item), c.verdicts[item]);
+    }
+    // The filter's values are the catalogue's, whatever the language.
+    EXPECT_EQ(page.cmbRunsVerdict->itemData(0).toString(), QString());
+    EXPECT_EQ(page.cmbRunsVerdict->itemData(2).toString(), QStringLiteral("fail"));
+    Choose(*form, OriginalIndex);
+}
+
+// The verdict of a run that has ended stays in the status line and follows a later switch.
+TEST_F(Form1LanguageTest, TheVerdictOfTheLastRunFollowsTheLanguage) {
+    QDir(QString::fromStdString(folder.Path())).mkpath(QStringLiteral("norms"));
+    folder.Write("norms/room.ini", "[Norm]\nName=Room\nPeakMin=0\nPeakMax=400\n");
+    MeterSim meter({"--speed", "30"});
+    auto form = ShowWindowWithCom1(folder, meter.Path());
+    ASSERT_TRUE(form->Session().Port.Connected);
+    // The test ticks by hand.
+    Find<QTimer>(*form, "tmrData")->setInterval(24 * 3600 * 1000);
+    QComboBox& norm = *Find<AnalysisPage>(*form, "ts3")->cmbNorm;
+    norm.setCurrentIndex(norm.findText(QStringLiteral("room.ini")));
+    QLabel& state = *Find<StatusLine>(*form, "stbStatus")->State;
+    QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForMeter(*form));
+    for (int tick = 0; tick < 3; ++tick) {
+        form->tmrDataTimer();
+        ASSERT_TRUE(WaitForMeter(*form));
+    }
+    QTest::mouseClick(Find<QToolButton>(*form, "btnRun"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForMeter(*form));
+    ASSERT_TRUE(WaitUntil([&] { return !state.text().startsWith(QStringLiteral("Recording")); }));
+    ASSERT_TRUE(state.text().startsWith(QStringLiteral("PASS — window index"))) << state.text().toStdString();
+    const struct {
+        int index;
+        QString start;
+    } cases[] = {
+        {ChineseIndex, "合格 — 窗口指数"},
+        {EnglishIndex, "PASS — window index"},
+        {OriginalIndex, "PASS — window index"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Choose(*form, c.index);
+        EXPECT_TRUE(state.text().startsWith(c.start)) << state.text().toStdString();
+    }
+}
+
+// The printed report: its header line, the profile's table and the analysis' table.
+TEST_F(Form1LanguageTest, TheReportFollowsTheLanguage) {
+    const struct {
+        int index;
+        QStringList texts;
+    } cases[] = {
+        {ChineseIndex,
+         {"文件（未保存）", "曲线设定 Lead-free 217", "速率 (℃/分)", "分析：液相线 217 ℃", "峰值 (℃)",
+          "峰值差 (曲线1 - 曲线2) (℃)："}},
+        {EnglishIndex,
+         {"File (not saved)", "Profile Lead-free 217", "Rate (℃/min)", "Analysis: Liquidus 217 ℃", "Peak (℃)",
+          "Peak difference (Line1 - Line2) (℃):"}},
+        {OriginalIndex,
+         {"File (not saved)", "Profile Lead-free 217", "Rate (℃/min)", "Analysis: Liquidus 217 ℃", "Peak (℃)",
+          "Peak difference (Line1 - Line2) (℃):"}},
+    };
+    auto form = Start();
+    GridModel& grid = Find<GridView>(*form, "Grid")->Model();
+    grid.SetCell(0, 1, CellValue::FromText("Lead-free 217"));
+    grid.SetCurrentCell(1, 1);
+    QPrinter& printer = Find<ChartView>(*form, "iPlot1")->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString printed = QString::fromStdString(folder.File("printed.pdf"));
+    printer.setOutputFileName(printed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        Choose(*form, c.index);
+        {
+            ModalScript script({[](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); }});
+            Find<QPushButton>(*form, "btnPrintReport")->click();
+        }
+        const QString text = PdfText(printed);
+        for (const QString& expected : c.texts)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+        EXPECT_EQ(HasCjk(text), c.index == ChineseIndex) << text.toStdString();
     }
 }
 
