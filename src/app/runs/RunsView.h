@@ -64,14 +64,9 @@ signals:
     void UseAsReference(const QString& runFile);
     void ReportRun(const QString& runFile);
     void OverlayRuns(const QStringList& runFiles);
-<<<<<<< HEAD
-=======
-    // The list has read the catalogue again.
-    void ListChanged();
     // The catalogue has taken a run as it is now on the disk: one that ended, or whose information
     // was edited.
     void RunCatalogued(const QString& runFile);
->>>>>>> plant
 
 private:
     void ApplyFilters();
