@@ -98,11 +98,21 @@ TEST_F(PlantRunsPageTest, TheSwitchListsEveryStationsRunsAndTheStationAndSearchN
         EXPECT_EQ(Stations(), c.listed);
     }
 
-    // The server sorts, by any column.
+    // The server sorts, by any column: the runs' figures too.
     Page().grdRuns->sortByColumn(localColumns, Qt::DescendingOrder);
     EXPECT_EQ(StationColumn(), QStringList({"Line B", "Line A"}));
     Page().grdRuns->sortByColumn(localColumns, Qt::AscendingOrder);
     EXPECT_EQ(StationColumn(), QStringList({"Line A", "Line B"}));
+    const int peak1 = 6;
+    ASSERT_EQ(Model().headerData(peak1, Qt::Horizontal).toString(), "Peak 1");
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        Page().grdRuns->sortByColumn(peak1, order);
+        ASSERT_EQ(Model().rowCount(), 2);
+        const double first = Model().index(0, peak1).data().toDouble();
+        const double second = Model().index(1, peak1).data().toDouble();
+        EXPECT_NE(first, second);
+        EXPECT_EQ(first < second, order == Qt::AscendingOrder) << first << " " << second;
+    }
 
     ClickSwitch();
     EXPECT_EQ(Model().columnCount(), localColumns);
@@ -117,6 +127,7 @@ TEST_F(PlantRunsPageTest, AnotherStationsRunOpensFromTheDatabasesCopyWhichGoesWi
     QTableView& list = *Page().grdRuns;
     ASSERT_TRUE(WaitUntil([&] { return list.isVisible(); }));
     const QPoint where = list.visualRect(Model().index(0, 2)).center();
+    ModalBoxAnswer noBox(QMessageBox::Ok, ModalBoxAnswer::Expect::None);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, where);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, where);
     ASSERT_TRUE(WaitUntil([&] { return !form->CurveFileShown().empty(); }));
