@@ -176,8 +176,28 @@ void BM_TrendPlantQuery(benchmark::State& state) {
     ClosePlantDatabase("bench-trend");
 }
 
+// The Runs page's plant list as a keystroke in its search box reads it: the count, then the first
+// page, newest first.
+void BM_RunsPagePlantQuery(benchmark::State& state) {
+    const PlantAddress address = QueriedDatabase();
+    QSqlDatabase database = OpenPlantDatabase(address, "bench-page");
+    std::size_t keystroke = 0;
+    double rows = 0;
+    for (auto _ : state) {
+        PlantFilter filter;
+        filter.Runs.Search = Keystrokes[keystroke++ % std::size(Keystrokes)];
+        const int count = PlantRunCount(database, filter);
+        rows += double(PlantRunPage(database, filter, CatalogueColumn::Start, true, 0, 100).size());
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["page_rows"] = benchmark::Counter(rows, benchmark::Counter::kAvgIterations);
+    database = QSqlDatabase();
+    ClosePlantDatabase("bench-page");
+}
+
 } // namespace
 
 BENCHMARK(BM_EightStationsSendAThousandRunsEach)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RunsPlantQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TrendPlantQuery)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RunsPagePlantQuery)->Unit(benchmark::kMillisecond)->UseRealTime();

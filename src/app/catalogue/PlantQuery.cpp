@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <algorithm>
+
 namespace {
 
 struct WhereClause {
@@ -85,6 +87,48 @@ QSqlQuery Run(QSqlDatabase& database, const QString& sql, const QVariantList& va
 
 const char listing[] = "Cannot list the plant catalogue's runs";
 
+// The start as the local catalogue writes it.
+const QString startText = "to_char(start_time, 'YYYY-MM-DD\"T\"HH24:MI:SS')";
+
+// A figure of a run's line (0 or 1) from the object --runs --json gives it; figure is a known name.
+QString LineFigure(int line, const char* figure) {
+    return QString("CAST(lines -> %1 ->> '%2' AS double precision)").arg(line).arg(figure);
+}
+
+QString SortExpression(CatalogueColumn column) {
+    switch (column) {
+    case CatalogueColumn::Start:
+        return "start_time";
+    case CatalogueColumn::Duration:
+        return "duration_s";
+    case CatalogueColumn::Profile:
+        return "profile";
+    case CatalogueColumn::Board:
+        return "board";
+    case CatalogueColumn::Operator:
+        return "operator";
+    case CatalogueColumn::Job:
+        return "job";
+    case CatalogueColumn::Peak1:
+        return LineFigure(0, "peak_c");
+    case CatalogueColumn::Peak2:
+        return LineFigure(1, "peak_c");
+    case CatalogueColumn::TimeAboveLiquidus1:
+        return LineFigure(0, "time_above_liquidus_s");
+    case CatalogueColumn::TimeAboveLiquidus2:
+        return LineFigure(1, "time_above_liquidus_s");
+    case CatalogueColumn::Verdict:
+        return "verdict";
+    case CatalogueColumn::WindowIndex:
+        return "window_index";
+    case CatalogueColumn::Station:
+        return "station";
+    case CatalogueColumn::File:
+        break;
+    }
+    return "file_name";
+}
+
 } // namespace
 
 std::string PlantRunsJson(QSqlDatabase& database, const PlantFilter& filter) {
@@ -114,8 +158,8 @@ std::string PlantRunsText(QSqlDatabase& database, const PlantFilter& filter) {
     return text;
 }
 
-std::vector<double> PlantTrendValues(QSqlDatabase& database, const PlantFilter& filter,
-                                     const std::string& figure, int line) {
+std::vector<TrendValue> PlantTrendRuns(QSqlDatabase& database, const PlantFilter& filter,
+                                       const std::string& figure, int line) {
     if (!IsTrendFigure(figure) || line < 1 || line > 2)
         throw Exception("No trend of '" + figure + "' on line " + std::to_string(line));
     WhereClause where = WhereOf(filter);
@@ -125,14 +169,82 @@ std::vector<double> PlantTrendValues(QSqlDatabase& database, const PlantFilter& 
     QVariantList values{line - 1, Text(figure)};
     values += where.Values;
     values << line - 1 << Text(figure);
+    QSqlQuery query = Run(database,
+                          "SELECT " + value + ", " + startText + " FROM plant_runs" + where.Sql +
+                              " ORDER BY start_time, station, file_name",
+                          values, "Cannot read the plant catalogue's trend of " + figure);
+    std::vector<TrendValue> runs;
+    while (query.next())
+        runs.push_back({query.value(1).toString().toStdString(), std::string(), query.value(0).toDouble()});
+    return runs;
+}
+
+std::vector<double> PlantTrendValues(QSqlDatabase& database, const PlantFilter& filter,
+                                     const std::string& figure, int line) {
+    std::vector<double> figures;
+    for (const TrendValue& run : PlantTrendRuns(database, filter, figure, line))
+        figures.push_back(run.Value);
+    return figures;
+}
+
+int PlantRunCount(QSqlDatabase& database, const PlantFilter& filter) {
+    const WhereClause where = WhereOf(filter);
+    QSqlQuery query = Run(database, "SELECT count(*) FROM plant_runs" + where.Sql, where.Values, listing);
+    return query.next() ? query.value(0).toInt() : 0;
+}
+
+std::vector<CatalogueEntry> PlantRunPage(QSqlDatabase& database, const PlantFilter& filter,
+                                         CatalogueColumn sortColumn, bool descending, int offset, int limit) {
+    WhereClause where = WhereOf(filter);
+    const QString direction = descending ? " DESC" : " ASC";
+    where.Values << limit << offset;
     QSqlQuery query =
         Run(database,
-            "SELECT " + value + " FROM plant_runs" + where.Sql + " ORDER BY start_time, station, file_name",
-            values, "Cannot read the plant catalogue's trend of " + figure);
-    std::vector<double> figures;
+            "SELECT station, file_name, " + startText +
+                ", duration_s, profile, operator, board, job, note, norm, verdict, window_index, "
+                "jsonb_array_length(lines), " +
+                LineFigure(0, "peak_c") + ", " + LineFigure(1, "peak_c") + ", " +
+                LineFigure(0, "time_above_liquidus_s") + ", " + LineFigure(1, "time_above_liquidus_s") +
+                ", run ->> 'error' FROM plant_runs" + where.Sql + " ORDER BY " + SortExpression(sortColumn) +
+                direction + ", station" + direction + ", file_name" + direction + " LIMIT ? OFFSET ?",
+            where.Values, listing);
+    std::vector<CatalogueEntry> entries;
+    while (query.next()) {
+        CatalogueEntry entry;
+        const auto text = [&](int column) { return query.value(column).toString().toStdString(); };
+        const auto number = [&](int column) {
+            return query.isNull(column) ? std::nullopt
+                                        : std::optional<double>(query.value(column).toDouble());
+        };
+        entry.Info.Station = text(0);
+        entry.FileName = text(1);
+        entry.Start = text(2);
+        entry.DurationSeconds = query.value(3).toDouble();
+        entry.Info.Profile = text(4);
+        entry.Info.Operator = text(5);
+        entry.Info.Board = text(6);
+        entry.Info.Job = text(7);
+        entry.Info.Note = text(8);
+        entry.Info.Norm = text(9);
+        entry.OverallVerdict = VerdictOfName(text(10));
+        entry.WindowIndex = number(11);
+        entry.Lines.resize(std::size_t(std::max(0, query.value(12).toInt())));
+        for (std::size_t line = 0; line < std::min<std::size_t>(entry.Lines.size(), 2); ++line) {
+            entry.Lines[line].Figures.Peak = number(13 + int(line));
+            entry.Lines[line].Figures.TimeAboveLiquidus = number(15 + int(line));
+        }
+        entry.Error = text(17);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<std::string> PlantStations(QSqlDatabase& database) {
+    QSqlQuery query = Run(database, "SELECT DISTINCT station FROM plant_runs ORDER BY station", {}, listing);
+    std::vector<std::string> stations;
     while (query.next())
-        figures.push_back(query.value(0).toDouble());
-    return figures;
+        stations.push_back(query.value(0).toString().toStdString());
+    return stations;
 }
 
 std::string PlantRunFileBytes(QSqlDatabase& database, const std::string& station,

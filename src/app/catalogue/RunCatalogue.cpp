@@ -228,6 +228,8 @@ QString SortColumnName(CatalogueColumn column) {
         return "verdict";
     case CatalogueColumn::WindowIndex:
         return "window_index";
+    case CatalogueColumn::Station:
+        return "station";
     case CatalogueColumn::File:
         break;
     }

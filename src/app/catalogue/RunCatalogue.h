@@ -25,7 +25,8 @@ enum class CatalogueColumn {
     TimeAboveLiquidus2,
     Verdict,
     WindowIndex,
-    File
+    File,
+    Station
 };
 
 // A filtered, sorted view of the catalogue, as a table model pages through it.

@@ -5,6 +5,7 @@
 #include "app/window/ControlText.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -76,6 +77,17 @@ RunsPage::RunsPage() {
     btnRunTrend = MakeAction(this, "btnRunTrend", UiText("RunsPage", "Trend…"), "infoview");
     btnRunsFolder = MakeAction(this, "btnRunsFolder", UiText("RunsPage", "Add folder…"), "addrow");
 
+    chkPlant = new QCheckBox(tr("Plant"), this);
+    chkPlant->setObjectName(QStringLiteral("chkPlant"));
+    chkPlant->setToolTip(tr("List the runs of every station in the plant catalogue"));
+    chkPlant->hide();
+    cmbRunsStation = new QComboBox(this);
+    cmbRunsStation->setObjectName(QStringLiteral("cmbRunsStation"));
+    cmbRunsStation->setToolTip(tr("Only this station's runs"));
+    cmbRunsStation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbRunsStation->setMinimumContentsLength(6);
+    cmbRunsStation->hide();
+
     auto* filters = new QHBoxLayout;
     filters->setSpacing(3);
     filters->addWidget(edtRunSearch, 1);
@@ -92,6 +104,8 @@ RunsPage::RunsPage() {
     for (QPushButton* button :
          {btnRunReference, btnRunReport, btnRunOverlay, btnRunEdit, btnRunTrend, btnRunsFolder})
         actions->addWidget(button);
+    actions->addWidget(chkPlant);
+    actions->addWidget(cmbRunsStation);
     actions->addStretch();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -10,7 +11,9 @@ class QTableView;
 class RunInfoFields;
 
 // The "Runs" page: the next run's information at the left; the catalogue's list of runs with its
-// search box and filters (date range, profile, verdict); and the actions on the selected runs.
+// search box and filters (date range, profile, verdict); and the actions on the selected runs. Where a
+// plant catalogue is set up, the "Plant" switch below the actions lists every station's runs, and the
+// station list beside it narrows them to one station's.
 // It only holds the controls; RunsView fills and wires them.
 class RunsPage : public QWidget {
     Q_OBJECT
@@ -34,4 +37,7 @@ public:
     QPushButton* btnRunEdit = nullptr;
     QPushButton* btnRunTrend = nullptr;
     QPushButton* btnRunsFolder = nullptr;
+    // Both hidden until the view finds a plant catalogue; the station list shows with the plant's list.
+    QCheckBox* chkPlant = nullptr;
+    QComboBox* cmbRunsStation = nullptr;
 };

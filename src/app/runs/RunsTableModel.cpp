@@ -58,6 +58,8 @@ QString Header(CatalogueColumn column) {
         return RunsTableModel::tr("Window index");
     case CatalogueColumn::File:
         return RunsTableModel::tr("File");
+    case CatalogueColumn::Station:
+        return RunsTableModel::tr("Station");
     }
     return {};
 }
@@ -106,6 +108,8 @@ QString Cell(const CatalogueEntry& entry, CatalogueColumn column) {
         return Figure(entry.WindowIndex, 2);
     case CatalogueColumn::File:
         return QString::fromStdString(entry.FileName);
+    case CatalogueColumn::Station:
+        return QString::fromStdString(entry.Info.Station);
     }
     return {};
 }
@@ -114,9 +118,19 @@ QString Cell(const CatalogueEntry& entry, CatalogueColumn column) {
 
 RunsTableModel::RunsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RunsTableModel::SetSource(RunListSource* newSource) {
+// The source and the columns change in one reset, once the new source has counted.
+void RunsTableModel::SetSource(RunListSource* newSource, bool withStations) {
+    const int count = newSource != nullptr ? newSource->Count(query.Filter) : 0;
+    beginResetModel();
     source = newSource;
-    Reload();
+    stations = withStations;
+    pages.clear();
+    rows = count;
+    endResetModel();
+}
+
+CatalogueColumn RunsTableModel::ColumnAt(int section) const {
+    return section < ColumnCount ? Columns[section] : CatalogueColumn::Station;
 }
 
 void RunsTableModel::SetFilter(const CatalogueFilter& filter) {
@@ -170,18 +184,21 @@ int RunsTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int RunsTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : ColumnCount + (stations ? 1 : 0);
 }
 
 QVariant RunsTableModel::data(const QModelIndex& index, int role) const {
     const CatalogueEntry* entry = index.isValid() ? Cached(index.row()) : nullptr;
-    if (entry == nullptr || index.column() >= ColumnCount)
+    if (entry == nullptr || index.column() >= columnCount())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return Cell(*entry, Columns[index.column()]);
-    case Qt::ToolTipRole:
-        return QString::fromStdString(entry->Error.empty() ? entry->Path : entry->Path + "\n" + entry->Error);
+        return Cell(*entry, ColumnAt(index.column()));
+    case Qt::ToolTipRole: {
+        // A run of the plant's list has no path here: its station and name tell it.
+        const std::string& where = entry->Path.empty() ? entry->FileName : entry->Path;
+        return QString::fromStdString(entry->Error.empty() ? where : where + "\n" + entry->Error);
+    }
     case Qt::ForegroundRole:
         if (!entry->Error.empty())
             return QBrush(Qt::red);
@@ -192,16 +209,16 @@ QVariant RunsTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant RunsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return Header(Columns[section]);
+    return Header(ColumnAt(section));
 }
 
 void RunsTableModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= ColumnCount)
+    if (column < 0 || column >= columnCount())
         return;
     const CatalogueQuery before = query;
-    query.SortColumn = Columns[column];
+    query.SortColumn = ColumnAt(column);
     query.Descending = order == Qt::DescendingOrder;
     // A header's click has no error box around it.
     try {

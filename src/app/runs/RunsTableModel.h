@@ -19,8 +19,9 @@ class RunsTableModel : public QAbstractTableModel {
 public:
     explicit RunsTableModel(QObject* parent = nullptr);
 
-    // The runs come from source from now on (none: an empty list).
-    void SetSource(RunListSource* source);
+    // The runs come from source from now on (none: an empty list); withStations adds the Station
+    // column last, for a list of many stations' runs.
+    void SetSource(RunListSource* source, bool withStations = false);
     void SetFilter(const CatalogueFilter& filter);
     const CatalogueQuery& Query() const { return query; }
     // Counts and reads again: the source has changed. A count that fails raises the source's error
@@ -42,7 +43,10 @@ signals:
 private:
     const CatalogueEntry* Cached(int row) const;
 
+    CatalogueColumn ColumnAt(int section) const;
+
     RunListSource* source = nullptr;
+    bool stations = false;
     CatalogueQuery query;
     int rows = 0;
     // Pages by their first row; dropped all at once when too many are kept.

@@ -15,6 +15,12 @@
 #include "base/Utf8Path.h"
 #include "catalogue/CatalogueFolders.h"
 
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+#include "app/catalogue/PlantError.h"
+#include "app/catalogue/PlantRunsList.h"
+#endif
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -23,6 +29,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 #include <algorithm>
@@ -45,7 +52,7 @@ RunsView::RunsView(RunsPage& page, std::string runsFolder, std::string settingsF
     page.grdRuns->setModel(model);
 
     const auto guarded = [this](void (RunsView::*handler)()) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { Guarded([this, handler] { (this->*handler)(); }); };
     };
     connect(page.edtRunSearch, &QLineEdit::textChanged, this, guarded(&RunsView::ApplyFilters));
     connect(page.dtpRunsFrom, &QDateEdit::dateChanged, this, guarded(&RunsView::ApplyFilters));
@@ -54,28 +61,47 @@ RunsView::RunsView(RunsPage& page, std::string runsFolder, std::string settingsF
     connect(page.cmbRunsVerdict, qOverload<int>(&QComboBox::currentIndexChanged), this,
             guarded(&RunsView::ApplyFilters));
     connect(page.grdRuns, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (const auto entry = model->EntryAt(index.row()))
-            emit OpenRun(QString::fromStdString(entry->Path));
+        Guarded([&] {
+            if (const auto entry = model->EntryAt(index.row()))
+                emit OpenRun(RunFileOf(*entry));
+        });
     });
     const auto withCurrentRun = [this](void (RunsView::*signal)(const QString&)) {
         return [this, signal] {
-            const QString run = CurrentRun();
-            if (!run.isEmpty())
-                emit(this->*signal)(run);
+            Guarded([&] {
+                const QString run = CurrentRun();
+                if (!run.isEmpty())
+                    emit(this->*signal)(run);
+            });
         };
     };
     connect(page.btnRunReference, &QPushButton::clicked, this, withCurrentRun(&RunsView::UseAsReference));
     connect(page.btnRunReport, &QPushButton::clicked, this, withCurrentRun(&RunsView::ReportRun));
-    connect(page.btnRunOverlay, &QPushButton::clicked, this, [this] { emit OverlayRuns(SelectedRuns()); });
+    connect(page.btnRunOverlay, &QPushButton::clicked, this,
+            [this] { Guarded([this] { emit OverlayRuns(SelectedRuns()); }); });
     connect(page.btnRunEdit, &QPushButton::clicked, this, guarded(&RunsView::EditSelectedInfo));
     connect(page.btnRunsFolder, &QPushButton::clicked, this, guarded(&RunsView::AddFolder));
     connect(page.btnRunTrend, &QPushButton::clicked, this, guarded(&RunsView::ShowTrend));
-    connect(model, &RunsTableModel::Failed, this, [](const QString& message) { ShowErrorBox(message); });
+    connect(model, &RunsTableModel::Failed, this, [this](const QString& message) {
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+        if (this->page.chkPlant->isChecked())
+            LeavePlant();
+#endif
+        ShowErrorBox(message);
+    });
     // The trend follows the list's filters and the catalogue's changes.
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         if (trend != nullptr && trend->isVisible())
-            RunGuarded([this] { trend->ShowRuns(model->Query().Filter); });
+            Guarded([this] { trend->ShowRuns(model->Query().Filter); });
     });
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    plant = PlantRunsListOf(this->settingsFile, this->runsFolder);
+    page.chkPlant->setVisible(plant != nullptr);
+    connect(page.chkPlant, &QCheckBox::toggled, this,
+            [this](bool on) { Guarded([this, on] { SwitchPlant(on); }); });
+    connect(page.cmbRunsStation, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            guarded(&RunsView::ChooseStation));
+#endif
 }
 
 RunsView::~RunsView() = default;
@@ -90,8 +116,8 @@ void RunsView::Start() {
     connect(worker.get(), &CatalogueWorker::Refreshed, this,
             [this](const RefreshReport& report) { RunGuarded([&] { OpenReader(report); }); });
     connect(worker.get(), &CatalogueWorker::RunCatalogued, this, [this](const QString& runFile) {
-        if (source != nullptr)
-            model->Reload();
+        if (ListSource() != nullptr)
+            Guarded([this] { model->Reload(); });
         emit RunCatalogued(runFile);
     });
     connect(worker.get(), &CatalogueWorker::Failed, this,
@@ -107,8 +133,9 @@ void RunsView::OpenReader(const RefreshReport& report) {
         source = std::make_unique<LocalCatalogueSource>(*reader);
         watch = std::make_unique<CatalogueWatch>(*reader);
         connect(watch.get(), &CatalogueWatch::Changed, this,
-                [this] { RunGuarded([this] { model->Reload(); }); });
-        model->SetSource(source.get());
+                [this] { Guarded([this] { model->Reload(); }); });
+        if (ListSource() == source.get())
+            model->SetSource(source.get());
     } else {
         model->Reload();
     }
@@ -153,21 +180,93 @@ void RunsView::FollowArchive(const ArchiveFacts& archive) {
     }
 }
 
-QString RunsView::CurrentRun() const {
+QString RunsView::CurrentRun() {
     const auto entry = model->EntryAt(page.grdRuns->currentIndex().row());
-    return entry ? QString::fromStdString(entry->Path) : QString();
+    return entry ? RunFileOf(*entry) : QString();
 }
 
-QStringList RunsView::SelectedRuns() const {
+QStringList RunsView::SelectedRuns() {
     QModelIndexList rows = page.grdRuns->selectionModel()->selectedRows();
     std::sort(rows.begin(), rows.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     QStringList runs;
     for (const QModelIndex& row : rows)
         if (const auto entry = model->EntryAt(row.row()))
-            runs << QString::fromStdString(entry->Path);
+            runs << RunFileOf(*entry);
     return runs;
 }
+
+QString RunsView::RunFileOf(const CatalogueEntry& entry) {
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    if (page.chkPlant->isChecked())
+        return QString::fromStdString(plant->RunFile(entry));
+#endif
+    return QString::fromStdString(entry.Path);
+}
+
+void RunsView::Guarded(const std::function<void()>& handler) {
+    RunGuarded([&] {
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+        try {
+            handler();
+        } catch (const PlantError&) {
+            LeavePlant();
+            throw;
+        }
+#else
+        handler();
+#endif
+    });
+}
+
+RunListSource* RunsView::ListSource() const {
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    if (page.chkPlant->isChecked())
+        return plant->Source();
+#endif
+    return source.get();
+}
+
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+void RunsView::SwitchPlant(bool on) {
+    if (!on) {
+        LeavePlant();
+        return;
+    }
+    // The trend reads the source it was made with.
+    trend.reset();
+    plant->Open();
+    model->SetSource(plant->Source(), true);
+    const QSignalBlocker filling(page.cmbRunsStation);
+    page.cmbRunsStation->clear();
+    page.cmbRunsStation->addItem(tr("every station"), QString());
+    for (const std::string& station : plant->Source()->Stations())
+        page.cmbRunsStation->addItem(QString::fromStdString(station), QString::fromStdString(station));
+    page.cmbRunsStation->show();
+    // Both work on this station's own catalogue.
+    page.btnRunEdit->setEnabled(false);
+    page.btnRunsFolder->setEnabled(false);
+}
+
+void RunsView::ChooseStation() {
+    if (plant->Source() == nullptr)
+        return;
+    plant->Source()->SetStation(page.cmbRunsStation->currentData().toString().toStdString());
+    model->Reload();
+}
+
+// Back to the station's own runs, whatever state the plant's list was left in.
+void RunsView::LeavePlant() {
+    const QSignalBlocker blocker(page.chkPlant);
+    page.chkPlant->setChecked(false);
+    trend.reset();
+    model->SetSource(source.get());
+    plant->Close();
+    page.cmbRunsStation->hide();
+    page.btnRunEdit->setEnabled(true);
+    page.btnRunsFolder->setEnabled(true);
+}
+#endif
 
 void RunsView::EditSelectedInfo() {
     const auto entry = model->EntryAt(page.grdRuns->currentIndex().row());
@@ -196,11 +295,12 @@ void RunsView::AddFolder() {
 }
 
 void RunsView::ShowTrend() {
-    if (source == nullptr)
+    RunListSource* listSource = ListSource();
+    if (listSource == nullptr)
         return;
     if (trend == nullptr)
         trend = std::make_unique<RunTrendWindow>(
-            *source, [this] { return NormInForce(); }, page.window());
+            *listSource, [this] { return NormInForce(); }, page.window());
     trend->show();
     trend->raise();
     trend->ShowRuns(model->Query().Filter);

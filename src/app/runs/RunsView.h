@@ -14,8 +14,10 @@
 #include <string>
 
 class CatalogueWatch;
+struct CatalogueEntry;
 class CatalogueWorker;
 class RunCatalogue;
+class PlantRunsList;
 class RunListSource;
 class RunTrendWindow;
 class RunsPage;
@@ -46,8 +48,9 @@ public:
     RunsTableModel& Model() { return *model; }
     // The list reads the catalogue (the first refresh has ended).
     bool Ready() const { return source != nullptr; }
-    // The run files of the selected rows, in the list's order.
-    QStringList SelectedRuns() const;
+    // The run files of the selected rows, in the list's order (of the plant list: the files they open
+    // from).
+    QStringList SelectedRuns();
 
     // The norm the trend's limits come from: the one in force in the window.
     std::function<std::optional<ProcessNorm>()> NormInForce = [] { return std::optional<ProcessNorm>(); };
@@ -71,7 +74,17 @@ signals:
 private:
     void ApplyFilters();
     void OpenReader(const RefreshReport& report);
-    QString CurrentRun() const;
+    QString CurrentRun();
+    QString RunFileOf(const CatalogueEntry& entry);
+    // Runs the handler in the error box's wrapper; a plant database that fails in it takes the list
+    // back to the station's own runs first.
+    void Guarded(const std::function<void()>& handler);
+    RunListSource* ListSource() const;
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    void SwitchPlant(bool on);
+    void ChooseStation();
+    void LeavePlant();
+#endif
 
     RunsPage& page;
     const std::string runsFolder;
@@ -82,6 +95,9 @@ private:
     std::unique_ptr<CatalogueWatch> watch;
     RunsTableModel* model = nullptr;
     std::unique_ptr<RunTrendWindow> trend;
+#ifdef THERMOGRAPH_PLANT_CATALOGUE
+    std::unique_ptr<PlantRunsList> plant;
+#endif
     // The information taken at Run, waiting for the archive to name the run's file.
     std::optional<RunInfo> startingInfo;
     std::string lastRunBeforeStart;

@@ -1,6 +1,7 @@
 #include "app/catalogue/PlantCatalogue.h"
 #include "app/catalogue/PlantSchema.h"
 #include "app/catalogue/PlantServer.h"
+#include "app/catalogue/PlantStationFolder.h"
 #include "app/catalogue/PlantStatus.h"
 #include "catalogue/CatalogueEntry.h"
 #include "catalogue/CatalogueJson.h"
@@ -15,26 +16,6 @@
 #include <atomic>
 
 namespace {
-
-// A station's runs/ folder with one finished run in it and its information.
-struct Station {
-    explicit Station(const std::string& name) {
-        QFile::copy(TEST_DATA_DIR "/ReflowTwoLines.Ps", RunPath());
-        RunInfo info;
-        info.Station = name;
-        info.Board = "SN-" + name;
-        info.Operator = "Ana";
-        info.Profile = "BGA rework";
-        WriteRunInfo(RunPath().toStdString(), info);
-        sources.RunsFolder = folder.path().toStdString();
-        sources.NormFolder = folder.filePath("norms").toStdString();
-    }
-    QString RunPath() const { return folder.filePath(fileName); }
-
-    QTemporaryDir folder;
-    const QString fileName = "2026-12-13_10-15-00.Ps";
-    CatalogueSources sources;
-};
 
 // The sender's last status text, kept as it arrives.
 struct StatusWatch {
@@ -73,7 +54,7 @@ protected:
 
 TEST_F(PlantSenderTest, TwoStationsSendTheirRunsByteForByte) {
     const PlantAddress address = NewDatabase();
-    Station first("Line1-A"), second("Line1-B");
+    StationFolder first("Line1-A"), second("Line1-B");
     PlantCatalogue firstCatalogue(address, first.sources);
     PlantCatalogue secondCatalogue(address, second.sources);
     firstCatalogue.Send(first.fileName);
@@ -85,7 +66,7 @@ TEST_F(PlantSenderTest, TwoStationsSendTheirRunsByteForByte) {
                                  "Line1-B|2026-12-13_10-15-00.Ps|SN-Line1-B|2026-12-13 10:15:00|" + md5 +
                                  "\n");
     // The row holds what the station's own catalogue says of the run.
-    for (const Station* station : {&first, &second}) {
+    for (const StationFolder* station : {&first, &second}) {
         const CatalogueEntry local = CatalogueRunFile(station->RunPath().toStdString(), {}, "");
         ASSERT_TRUE(local.Error.empty()) << local.Error;
         EXPECT_EQ(Query(address, "SELECT run::jsonb = " + SqlLiteral(CatalogueRunJson(local)) +
@@ -97,7 +78,7 @@ TEST_F(PlantSenderTest, TwoStationsSendTheirRunsByteForByte) {
 
 TEST_F(PlantSenderTest, ARunWaitsInTheOutboxWhileTheServerIsDownAndArrivesOnce) {
     const PlantAddress address = NewDatabase();
-    Station station("Line2");
+    StationFolder station("Line2");
     server->StopImmediately();
     PlantCatalogue catalogue(address, station.sources);
     StatusWatch status(catalogue);
@@ -113,7 +94,7 @@ TEST_F(PlantSenderTest, ARunWaitsInTheOutboxWhileTheServerIsDownAndArrivesOnce) 
 
 TEST_F(PlantSenderTest, TheOutboxOutlivesTheProgramAndSendsAtTheNextStart) {
     const PlantAddress address = NewDatabase();
-    Station station("Line3");
+    StationFolder station("Line3");
     server->StopImmediately();
     {
         PlantCatalogue catalogue(address, station.sources);
@@ -129,7 +110,7 @@ TEST_F(PlantSenderTest, TheOutboxOutlivesTheProgramAndSendsAtTheNextStart) {
 
 TEST_F(PlantSenderTest, AConnectionDroppedAtTheCommitLeavesOneRowAfterTheRetry) {
     const PlantAddress address = NewDatabase();
-    Station station("Line4");
+    StationFolder station("Line4");
     std::atomic<int> dropped{0};
     // The first upload's connection ends at its commit, ended by the server from a second connection.
     const PlantUploadPause dropAtCommit = [&](PlantUploadStage stage) {
@@ -173,7 +154,7 @@ TEST_F(PlantSenderTest, RefusalsShowOnTheStatusLineAndLoseNoRun) {
         PlantAddress address = NewDatabase();
         // The schema is in place, as an administrator or another station left it.
         CreateSchema(address);
-        Station station("Line6");
+        StationFolder station("Line6");
         test.refuse(address);
         {
             PlantCatalogue catalogue(address, station.sources);
@@ -193,7 +174,7 @@ TEST_F(PlantSenderTest, RefusalsShowOnTheStatusLineAndLoseNoRun) {
 
 TEST_F(PlantSenderTest, ANewerSchemaKeepsTheRunWaitingAndIsNotWritten) {
     const PlantAddress address = NewDatabase();
-    Station station("Line7");
+    StationFolder station("Line7");
     CreateSchema(address);
     Query(address, "UPDATE thermograph_schema SET version = 99");
     PlantCatalogue catalogue(address, station.sources);

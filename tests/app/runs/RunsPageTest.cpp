@@ -19,6 +19,7 @@
 #include "curves/CurveFile.h"
 #include "curves/ElapsedTime.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -96,6 +97,7 @@ protected:
 TEST_F(RunsPageTest, TheListShowsEveryRunNewestFirstAndSortsByAnyColumn) {
     WriteRuns();
     Start();
+    EXPECT_TRUE(Page().chkPlant->isHidden()) << "no plant catalogue is set up";
     ASSERT_EQ(Rows(), 3);
     EXPECT_EQ(Column(0), QStringList({"2026-12-02 08:00:00", "2026-12-01 09:00:00", "2026-12-01 08:00:00"}));
     EXPECT_EQ(Column(3), QStringList({"SN-300", "SN-200", "SN-100"}));
