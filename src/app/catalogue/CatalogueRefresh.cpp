@@ -12,6 +12,7 @@
 #include <atomic>
 #include <charconv>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -22,9 +23,14 @@ namespace {
 
 const char RunSuffix[] = ".Ps";
 const char RecordingSuffix[] = ".recording";
-// Entries written in one transaction: a killed refresh keeps all but the last batch, and readers of
-// other processes wait for no more than one batch.
+// Files read and analysed in one round, on every core.
 constexpr std::size_t BatchSize = 200;
+// Entries are written once the unwritten ones reach half the catalogue's size, from a round up to
+// MaxWrite: a transaction rewrites every index page it touches, and these grow with the catalogue,
+// so that a write each round would make a first catalogue's cost grow with the square of its files.
+// Other writers wait for one write (never for the reading); a killed refresh loses only the entries
+// not yet written, and the next start analyses their files again.
+constexpr std::size_t MaxWrite = 20000;
 // Beyond a few threads the disk, not the cores, is what a catalogue waits for.
 constexpr std::size_t MaxThreads = 4;
 
@@ -115,6 +121,8 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
     std::set<std::string> seen;
     std::set<std::string> unlisted; // folders whose entries stay, as they could not be looked at
     std::vector<std::string> batch; // the files to analyse next
+    std::vector<CatalogueEntry> unwritten;
+    std::size_t catalogued = known.size(); // about: a changed file's entry is counted again
     for (const std::string& folderName : folders) {
         const fs::path folder = FolderPath(folderName);
         std::error_code error;
@@ -146,8 +154,14 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             batch.push_back(path);
             ++report.Analysed;
             if (batch.size() == BatchSize) {
-                ApplyUnchanged(catalogue, CatalogueFiles(batch, sources), {});
+                std::vector<CatalogueEntry> entries = CatalogueFiles(batch, sources);
                 batch.clear();
+                std::move(entries.begin(), entries.end(), std::back_inserter(unwritten));
+                if (unwritten.size() >= std::clamp(catalogued / 2, BatchSize, MaxWrite)) {
+                    catalogued += unwritten.size();
+                    ApplyUnchanged(catalogue, std::move(unwritten), {});
+                    unwritten.clear();
+                }
             }
         }
     }
@@ -159,7 +173,9 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             removed.push_back(path);
     }
     report.Removed = static_cast<int>(removed.size());
-    ApplyUnchanged(catalogue, CatalogueFiles(batch, sources), removed);
+    std::vector<CatalogueEntry> entries = CatalogueFiles(batch, sources);
+    std::move(entries.begin(), entries.end(), std::back_inserter(unwritten));
+    ApplyUnchanged(catalogue, std::move(unwritten), removed);
     return report;
 }
 

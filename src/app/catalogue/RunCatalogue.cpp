@@ -309,6 +309,8 @@ void RunCatalogue::Open(CatalogueOpening opening) {
     // Readers never wait for the writer, and a killed writer leaves a whole database behind.
     Run(connectionName, databaseFile, "PRAGMA journal_mode=WAL");
     Run(connectionName, databaseFile, "PRAGMA synchronous=NORMAL");
+    // Room for the indexes of 10^4 runs, so that a large write does not spill pages it touches again.
+    Run(connectionName, databaseFile, "PRAGMA cache_size=-32768");
     if (opening == CatalogueOpening::Repair) {
         QSqlQuery check = Run(connectionName, databaseFile, "PRAGMA quick_check(1)");
         if (!check.next() || check.value(0).toString() != "ok")
