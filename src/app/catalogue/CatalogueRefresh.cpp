@@ -95,27 +95,11 @@ bool IsRunFileName(const std::string& name) {
     return name.size() > length && name.compare(name.size() - length, length, RunSuffix) == 0;
 }
 
-} // namespace
-
-std::string CatalogueDatabaseFile(const CatalogueSources& sources) {
-    return (FolderPath(sources.RunsFolder) / "catalogue.sqlite").u8string();
-}
-
-CatalogueSources CatalogueSourcesOf(const std::string& runsFolder, const std::string& settingsFile) {
-    const IniFile settings(settingsFile);
-    return {runsFolder, ReadCatalogueFolders(settings), NormFolderOf(settingsFile),
-            ReadAnalysisThresholds(settings)};
-}
-
-RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& sources) {
-    RefreshReport report;
-    const std::string thresholds = ThresholdsText(sources.Thresholds);
-    if (catalogue.StoredThresholds() != thresholds)
-        catalogue.ReplaceThresholds(thresholds);
-    std::unordered_map<std::string, RunCatalogue::Stamps> known; // read after the thresholds' change
-    for (RunCatalogue::Stamps& stamps : catalogue.AllStamps())
-        known.emplace(stamps.Path, std::move(stamps));
-
+// Analyses the folders' new and changed run files and writes them, and removes the entries of the
+// known files that are gone.
+void CatalogueFolders(RunCatalogue& catalogue, const CatalogueSources& sources,
+                      const std::unordered_map<std::string, RunCatalogue::Stamps>& known,
+                      RefreshReport& report) {
     std::vector<std::string> folders{sources.RunsFolder};
     folders.insert(folders.end(), sources.ExtraFolders.begin(), sources.ExtraFolders.end());
     std::set<std::string> seen;
@@ -176,6 +160,34 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
     std::vector<CatalogueEntry> entries = CatalogueFiles(batch, sources);
     std::move(entries.begin(), entries.end(), std::back_inserter(unwritten));
     ApplyUnchanged(catalogue, std::move(unwritten), removed);
+}
+
+} // namespace
+
+std::string CatalogueDatabaseFile(const CatalogueSources& sources) {
+    return (FolderPath(sources.RunsFolder) / "catalogue.sqlite").u8string();
+}
+
+CatalogueSources CatalogueSourcesOf(const std::string& runsFolder, const std::string& settingsFile) {
+    const IniFile settings(settingsFile);
+    return {runsFolder, ReadCatalogueFolders(settings), NormFolderOf(settingsFile),
+            ReadAnalysisThresholds(settings)};
+}
+
+RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& sources) {
+    RefreshReport report;
+    const std::string thresholds = ThresholdsText(sources.Thresholds);
+    if (catalogue.StoredThresholds() != thresholds)
+        catalogue.ReplaceThresholds(thresholds);
+    std::unordered_map<std::string, RunCatalogue::Stamps> known; // read after the thresholds' change
+    for (RunCatalogue::Stamps& stamps : catalogue.AllStamps())
+        known.emplace(stamps.Path, std::move(stamps));
+    // A first catalogue (an empty table): every row is new, and the indexes are cheaper made once at
+    // the end than kept in order row by row.
+    if (known.empty())
+        catalogue.FillWithoutIndexes([&] { CatalogueFolders(catalogue, sources, known, report); });
+    else
+        CatalogueFolders(catalogue, sources, known, report);
     return report;
 }
 
