@@ -71,17 +71,8 @@ bool KeyOf(const std::string& text, std::string& key, std::size_t& valueStart) {
     return true;
 }
 
-// Splits the file into its lines; false when it is missing or cannot be read.
-bool ReadLines(const std::string& path, std::vector<Line>& lines) {
-    std::error_code error;
-    if (!fs::exists(Utf8Path(path), error))
-        return false;
-    std::string bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (const EFileError&) {
-        return false;
-    }
+// Splits the text into its lines.
+void SplitLines(const std::string& bytes, std::vector<Line>& lines) {
     // The mark stays a line of its own, holding nothing, so that a save writes it back.
     std::size_t begin = 0;
     if (StartsWithByteOrderMark(bytes)) {
@@ -98,6 +89,18 @@ bool ReadLines(const std::string& path, std::vector<Line>& lines) {
         const std::size_t textEnd = crlf ? newline - 1 : newline;
         lines.push_back({bytes.substr(begin, textEnd - begin), crlf ? "\r\n" : "\n"});
         begin = newline + 1;
+    }
+}
+
+// Splits the file into its lines; false when it is missing or cannot be read.
+bool ReadLines(const std::string& path, std::vector<Line>& lines) {
+    std::error_code error;
+    if (!fs::exists(Utf8Path(path), error))
+        return false;
+    try {
+        SplitLines(ReadWholeFile(path), lines);
+    } catch (const EFileError&) {
+        return false;
     }
     return true;
 }
@@ -116,6 +119,29 @@ bool FindSection(const std::vector<Line>& lines, const std::string& section, std
         return true;
     }
     return false;
+}
+
+// Every key of the section with its value, in file order, each once.
+std::vector<std::pair<std::string, std::string>> SectionKeys(const std::vector<Line>& lines,
+                                                             const std::string& section) {
+    std::vector<std::pair<std::string, std::string>> keys;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    if (!FindSection(lines, section, begin, end))
+        return keys;
+    std::string name;
+    std::size_t valueStart = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (!KeyOf(lines[i].text, name, valueStart))
+            continue;
+        bool seen = false;
+        for (const auto& earlier : keys)
+            seen = seen || SameName(earlier.first, name);
+        // As for ReadString, the first of two equal keys is the one that counts.
+        if (!seen)
+            keys.emplace_back(name, Trimmed(lines[i].text.substr(valueStart)));
+    }
+    return keys;
 }
 
 } // namespace
@@ -160,25 +186,25 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
 }
 
 std::vector<std::pair<std::string, std::string>> IniFile::ReadSection(const std::string& section) const {
-    std::vector<std::pair<std::string, std::string>> keys;
     std::vector<Line> lines;
-    std::size_t begin = 0;
-    std::size_t end = 0;
-    if (!ReadLines(path, lines) || !FindSection(lines, section, begin, end))
-        return keys;
-    std::string name;
-    std::size_t valueStart = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (!KeyOf(lines[i].text, name, valueStart))
-            continue;
-        bool seen = false;
-        for (const auto& earlier : keys)
-            seen = seen || SameName(earlier.first, name);
-        // As for ReadString, the first of two equal keys is the one that counts.
-        if (!seen)
-            keys.emplace_back(name, Trimmed(lines[i].text.substr(valueStart)));
-    }
-    return keys;
+    if (!ReadLines(path, lines))
+        return {};
+    return SectionKeys(lines, section);
+}
+
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const std::string& text,
+                                                                const std::string& section) {
+    std::vector<Line> lines;
+    SplitLines(text, lines);
+    return SectionKeys(lines, section);
+}
+
+std::string IniValue(const std::vector<std::pair<std::string, std::string>>& keys, const std::string& key,
+                     const std::string& defaultValue) {
+    for (const auto& [name, value] : keys)
+        if (SameName(name, key))
+            return value;
+    return defaultValue;
 }
 
 void IniFile::WriteInteger(const std::string& section, const std::string& key, int value) {

@@ -34,3 +34,10 @@ private:
 // or hexadecimal digits after "0x"/"0X" when the text is longer than two characters.
 // Returns false for anything else and for numbers beyond 32 bits.
 bool TryParseIniInteger(const std::string& text, int& value);
+
+// The keys of the section of INI text with their values, as IniFile::ReadSection gives them from a file.
+std::vector<std::pair<std::string, std::string>> ReadIniSection(const std::string& text,
+                                                                const std::string& section);
+// The value of the key among a section's keys (compared as ReadString does, ignoring case), or defaultValue.
+std::string IniValue(const std::vector<std::pair<std::string, std::string>>& keys, const std::string& key,
+                     const std::string& defaultValue);

@@ -66,12 +66,11 @@ RunInfo ReadRunInfo(const std::string& runFile) {
     std::error_code error;
     if (!std::filesystem::exists(Utf8Path(path), error))
         return {};
-    // IniFile reads an unreadable file as empty: reading it whole first names the failure.
-    ReadWholeFile(path);
-    const IniFile file(path);
+    // Read whole, once: an unreadable file raises the error that names it.
+    const auto keys = ReadIniSection(ReadWholeFile(path), Section);
     RunInfo info;
     for (const auto& [key, field] : Fields)
-        info.*field = Unescaped(file.ReadString(Section, key, ""));
+        info.*field = Unescaped(IniValue(keys, key, ""));
     return info;
 }
 

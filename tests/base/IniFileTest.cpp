@@ -121,12 +121,19 @@ TEST_F(IniFileTest, WritingAKeyLeavesEveryOtherLineAsItWas) {
                           "Key=1\n");
 }
 
+// The same keys from the file and from its text, which is read without a file.
 TEST_F(IniFileTest, ReadSectionListsEachKeyOnceInFileOrder) {
-    WriteFile("[Set]\r\nXMax=6\r\n[ports]\r\n COM1 = /dev/pts/3 \r\n;COM2=/dev/x\r\nCom1=/dev/other\r\n"
-              "COM3=\r\n[Set]\r\nCOM4=/dev/y\r\n");
-    const auto keys = IniFile(path).ReadSection("Ports");
+    const std::string text =
+        "\xEF\xBB\xBF[Set]\r\nXMax=6\r\n[ports]\r\n COM1 = /dev/pts/3 \r\n;COM2=/dev/x\r\n"
+        "Com1=/dev/other\r\nCOM3=\r\n[Set]\r\nCOM4=/dev/y\r\n";
+    WriteFile(text);
     const std::vector<std::pair<std::string, std::string>> expected = {{"COM1", "/dev/pts/3"}, {"COM3", ""}};
-    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(IniFile(path).ReadSection("Ports"), expected);
+    EXPECT_EQ(ReadIniSection(text, "Ports"), expected);
+    EXPECT_EQ(ReadIniSection(text, "None"), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_EQ(IniValue(expected, "com1", "-"), "/dev/pts/3");
+    EXPECT_EQ(IniValue(expected, "COM3", "-"), "");
+    EXPECT_EQ(IniValue(expected, "COM2", "-"), "-");
 }
 
 TEST_F(IniFileTest, AFileThatCannotBeReplacedRaisesAndNamesThePath) {

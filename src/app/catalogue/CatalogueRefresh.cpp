@@ -12,6 +12,7 @@
 #include <atomic>
 #include <charconv>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -22,9 +23,14 @@ namespace {
 
 const char RunSuffix[] = ".Ps";
 const char RecordingSuffix[] = ".recording";
-// Entries written in one transaction: a killed refresh keeps all but the last batch, and readers of
-// other processes wait for no more than one batch.
+// Files read and analysed in one round, on every core.
 constexpr std::size_t BatchSize = 200;
+// Entries are written once the unwritten ones reach half the catalogue's size, from a round up to
+// MaxWrite: a transaction rewrites every index page it touches, and these grow with the catalogue,
+// so that a write each round would make a first catalogue's cost grow with the square of its files.
+// Other writers wait for one write (never for the reading); a killed refresh loses only the entries
+// not yet written, and the next start analyses their files again.
+constexpr std::size_t MaxWrite = 20000;
 // Beyond a few threads the disk, not the cores, is what a catalogue waits for.
 constexpr std::size_t MaxThreads = 4;
 
@@ -89,32 +95,18 @@ bool IsRunFileName(const std::string& name) {
     return name.size() > length && name.compare(name.size() - length, length, RunSuffix) == 0;
 }
 
-} // namespace
-
-std::string CatalogueDatabaseFile(const CatalogueSources& sources) {
-    return (FolderPath(sources.RunsFolder) / "catalogue.sqlite").u8string();
-}
-
-CatalogueSources CatalogueSourcesOf(const std::string& runsFolder, const std::string& settingsFile) {
-    const IniFile settings(settingsFile);
-    return {runsFolder, ReadCatalogueFolders(settings), NormFolderOf(settingsFile),
-            ReadAnalysisThresholds(settings)};
-}
-
-RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& sources) {
-    RefreshReport report;
-    const std::string thresholds = ThresholdsText(sources.Thresholds);
-    if (catalogue.StoredThresholds() != thresholds)
-        catalogue.ReplaceThresholds(thresholds);
-    std::unordered_map<std::string, RunCatalogue::Stamps> known; // read after the thresholds' change
-    for (RunCatalogue::Stamps& stamps : catalogue.AllStamps())
-        known.emplace(stamps.Path, std::move(stamps));
-
+// Analyses the folders' new and changed run files and writes them, and removes the entries of the
+// known files that are gone.
+void CatalogueFolders(RunCatalogue& catalogue, const CatalogueSources& sources,
+                      const std::unordered_map<std::string, RunCatalogue::Stamps>& known,
+                      RefreshReport& report) {
     std::vector<std::string> folders{sources.RunsFolder};
     folders.insert(folders.end(), sources.ExtraFolders.begin(), sources.ExtraFolders.end());
     std::set<std::string> seen;
     std::set<std::string> unlisted; // folders whose entries stay, as they could not be looked at
     std::vector<std::string> batch; // the files to analyse next
+    std::vector<CatalogueEntry> unwritten;
+    std::size_t catalogued = known.size(); // about: a changed file's entry is counted again
     for (const std::string& folderName : folders) {
         const fs::path folder = FolderPath(folderName);
         std::error_code error;
@@ -146,8 +138,14 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             batch.push_back(path);
             ++report.Analysed;
             if (batch.size() == BatchSize) {
-                ApplyUnchanged(catalogue, CatalogueFiles(batch, sources), {});
+                std::vector<CatalogueEntry> entries = CatalogueFiles(batch, sources);
                 batch.clear();
+                std::move(entries.begin(), entries.end(), std::back_inserter(unwritten));
+                if (unwritten.size() >= std::clamp(catalogued / 2, BatchSize, MaxWrite)) {
+                    catalogued += unwritten.size();
+                    ApplyUnchanged(catalogue, std::move(unwritten), {});
+                    unwritten.clear();
+                }
             }
         }
     }
@@ -159,7 +157,37 @@ RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& 
             removed.push_back(path);
     }
     report.Removed = static_cast<int>(removed.size());
-    ApplyUnchanged(catalogue, CatalogueFiles(batch, sources), removed);
+    std::vector<CatalogueEntry> entries = CatalogueFiles(batch, sources);
+    std::move(entries.begin(), entries.end(), std::back_inserter(unwritten));
+    ApplyUnchanged(catalogue, std::move(unwritten), removed);
+}
+
+} // namespace
+
+std::string CatalogueDatabaseFile(const CatalogueSources& sources) {
+    return (FolderPath(sources.RunsFolder) / "catalogue.sqlite").u8string();
+}
+
+CatalogueSources CatalogueSourcesOf(const std::string& runsFolder, const std::string& settingsFile) {
+    const IniFile settings(settingsFile);
+    return {runsFolder, ReadCatalogueFolders(settings), NormFolderOf(settingsFile),
+            ReadAnalysisThresholds(settings)};
+}
+
+RefreshReport RefreshCatalogue(RunCatalogue& catalogue, const CatalogueSources& sources) {
+    RefreshReport report;
+    const std::string thresholds = ThresholdsText(sources.Thresholds);
+    if (catalogue.StoredThresholds() != thresholds)
+        catalogue.ReplaceThresholds(thresholds);
+    std::unordered_map<std::string, RunCatalogue::Stamps> known; // read after the thresholds' change
+    for (RunCatalogue::Stamps& stamps : catalogue.AllStamps())
+        known.emplace(stamps.Path, std::move(stamps));
+    // A first catalogue (an empty table): every row is new, and the indexes are cheaper made once at
+    // the end than kept in order row by row.
+    if (known.empty())
+        catalogue.FillWithoutIndexes([&] { CatalogueFolders(catalogue, sources, known, report); });
+    else
+        CatalogueFolders(catalogue, sources, known, report);
     return report;
 }
 

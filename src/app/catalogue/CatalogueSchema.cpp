@@ -51,11 +51,27 @@ QStringList CatalogueUpgradeStep(int fromVersion) {
     QStringList step;
     step << "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)";
     step << "CREATE TABLE runs (" + definitions.join(", ") + ")";
-    // Every sortable column has an index, so a page of a sorted list is read without sorting the table.
-    for (const char* column :
-         {"start", "duration_s", "profile", "board", "operator", "job", "l1_peak_c", "l2_peak_c",
-          "l1_time_above_liquidus_s", "l2_time_above_liquidus_s", "verdict", "window_index", "file_name"})
-        step << QStringLiteral("CREATE INDEX runs_%1 ON runs (%1, path)").arg(column);
-    step << "CREATE INDEX runs_verdict_start ON runs (verdict, start)";
-    return step;
+    return step + CatalogueIndexStatements();
+}
+
+const std::vector<CatalogueIndex>& CatalogueIndexes() {
+    static const std::vector<CatalogueIndex> indexes = [] {
+        std::vector<CatalogueIndex> list;
+        // Every sortable column has an index, so a page of a sorted list is read without sorting the table.
+        for (const char* column :
+             {"start", "duration_s", "profile", "board", "operator", "job", "l1_peak_c", "l2_peak_c",
+              "l1_time_above_liquidus_s", "l2_time_above_liquidus_s", "verdict", "window_index", "file_name"})
+            list.push_back({QStringLiteral("runs_%1").arg(column), QStringLiteral("%1, path").arg(column)});
+        list.push_back({"runs_verdict_start", "verdict, start"});
+        return list;
+    }();
+    return indexes;
+}
+
+QStringList CatalogueIndexStatements() {
+    QStringList statements;
+    for (const CatalogueIndex& index : CatalogueIndexes())
+        statements
+            << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON runs (%2)").arg(index.Name, index.Columns);
+    return statements;
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 // The catalogue database's schema: its version (SQLite's user_version) and the statements that bring
 // a database of each older version, 0 being an empty file, up to it.
 constexpr int CatalogueSchemaVersion = 1;
@@ -14,3 +16,13 @@ QStringList CatalogueUpgradeStep(int fromVersion);
 const QStringList& CatalogueRunColumns();
 // The lines a row holds (the chart's channels).
 constexpr int CatalogueLineCount = 2;
+
+// The run table's secondary indexes, each with its columns.
+struct CatalogueIndex {
+    QString Name;
+    QString Columns;
+};
+const std::vector<CatalogueIndex>& CatalogueIndexes();
+// The statements that make the indexes that are missing: a first catalogue is written without them
+// and makes them at its end, so an opening that may write runs these to finish a killed one.
+QStringList CatalogueIndexStatements();

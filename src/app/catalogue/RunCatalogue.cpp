@@ -311,12 +311,18 @@ void RunCatalogue::Open(CatalogueOpening opening) {
     // Readers never wait for the writer, and a killed writer leaves a whole database behind.
     Run(connectionName, databaseFile, "PRAGMA journal_mode=WAL");
     Run(connectionName, databaseFile, "PRAGMA synchronous=NORMAL");
+    // Room for the indexes of 10^4 runs, so that a large write does not spill pages it touches again.
+    Run(connectionName, databaseFile, "PRAGMA cache_size=-32768");
     if (opening == CatalogueOpening::Repair) {
         QSqlQuery check = Run(connectionName, databaseFile, "PRAGMA quick_check(1)");
         if (!check.next() || check.value(0).toString() != "ok")
             throw CatalogueError("Catalogue " + databaseFile + " is damaged", true);
     }
     Upgrade();
+    // Finishes a first catalogue that was killed before it made its indexes; only an opening that
+    // may write, so that a reader never takes the write lock.
+    if (opening == CatalogueOpening::Repair)
+        CreateIndexes();
 }
 
 int RunCatalogue::Version() {
@@ -341,6 +347,29 @@ void RunCatalogue::Upgrade() {
         Run(connectionName, databaseFile,
             QStringLiteral("PRAGMA user_version=%1").arg(CatalogueSchemaVersion));
     });
+}
+
+void RunCatalogue::CreateIndexes() {
+    for (const QString& statement : CatalogueIndexStatements())
+        Run(connectionName, databaseFile, statement);
+}
+
+void RunCatalogue::FillWithoutIndexes(const std::function<void()>& fill) {
+    WithWriteLock([&] {
+        for (const CatalogueIndex& index : CatalogueIndexes())
+            Run(connectionName, databaseFile, "DROP INDEX IF EXISTS " + index.Name);
+    });
+    try {
+        fill();
+    } catch (...) {
+        try {
+            WithWriteLock([&] { CreateIndexes(); });
+        } catch (const Exception&) {
+            // The fill's failure is the one to tell; the next opening makes the indexes.
+        }
+        throw;
+    }
+    WithWriteLock([&] { CreateIndexes(); });
 }
 
 void RunCatalogue::WithWriteLock(const std::function<void()>& work) {

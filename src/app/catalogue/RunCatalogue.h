@@ -73,6 +73,12 @@ public:
     // with another writer's. Writes inside it join its transaction. Rolled back when work raises.
     void WithWriteLock(const std::function<void()>& work);
 
+    // Runs fill with the table's secondary indexes dropped, then makes them again: for a first
+    // catalogue, whose rows cost several times as much to write with a dozen indexes to keep in order
+    // as without them. The indexes are made again when fill raises; a process killed in between leaves
+    // them missing, and the next Repair opening makes them.
+    void FillWithoutIndexes(const std::function<void()>& fill);
+
     // Adds the entry, or replaces the one of the same path, in one transaction.
     void Upsert(const CatalogueEntry& entry);
     // Replaces the entries and removes those of the given paths, all in one transaction.
@@ -113,6 +119,7 @@ private:
     void Open(CatalogueOpening opening);
     int Version();
     void Upgrade();
+    void CreateIndexes();
     void RollBack();
     void Close();
     void MoveAside();

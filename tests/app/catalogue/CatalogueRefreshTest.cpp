@@ -83,6 +83,19 @@ TEST_F(CatalogueRefreshTest, AFirstRefreshCataloguesEveryRunFile) {
     EXPECT_EQ(again.Removed, 0);
 }
 
+// More files than one round of reading: the entries are written over several transactions, and none
+// is lost or written twice between them.
+TEST_F(CatalogueRefreshTest, ManyFilesAreCataloguedOverSeveralWrites) {
+    constexpr int Extra = 450;
+    for (int index = 0; index < Extra; ++index)
+        WriteRunFile(runs / ("many " + std::to_string(index) + ".Ps"), 230 + index % 30, 3);
+    RunCatalogue catalogue(Database());
+    const RefreshReport report = RefreshCatalogue(catalogue, sources);
+    EXPECT_EQ(report.Analysed, 4 + Extra);
+    EXPECT_EQ(catalogue.Count({}), 4 + Extra);
+    EXPECT_EQ(Catalogued(catalogue), FromFiles());
+}
+
 // Whatever happened to the files or the database while the program was not looking, the next start's
 // refresh gives the catalogue that the files make afresh, and reads no more than it must.
 TEST_F(CatalogueRefreshTest, TheNextStartRebuildsWhatChanged) {

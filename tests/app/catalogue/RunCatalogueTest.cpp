@@ -1,5 +1,7 @@
 #include "app/catalogue/RunCatalogue.h"
 
+#include "app/catalogue/CatalogueIndexNames.h"
+#include "app/catalogue/CatalogueSchema.h"
 #include "app/catalogue/CatalogueTestFiles.h"
 #include "base/Exception.h"
 #include "support/FileBytes.h"
@@ -232,6 +234,38 @@ TEST_F(RunCatalogueTest, ApplyRemovesAndReplacesInOneGo) {
     EXPECT_EQ(catalogue.Count({}), 3);
     EXPECT_FALSE(catalogue.Entry("/runs/a.Ps"));
     EXPECT_EQ(catalogue.Entry("/runs/b.Ps")->Info.Job, "J2b");
+}
+
+// A fill runs without the secondary indexes, which are there again after it, also when it failed; an
+// opening that may write makes those a killed fill left missing, a reading one leaves them be.
+TEST_F(RunCatalogueTest, AFillWithoutIndexesEndsWithAllOfThem) {
+    std::set<std::string> all;
+    for (const CatalogueIndex& index : CatalogueIndexes())
+        all.insert(index.Name.toStdString());
+    RunCatalogue catalogue(Database());
+    EXPECT_EQ(RunIndexNames(Database()), all);
+    catalogue.FillWithoutIndexes([&] {
+        EXPECT_EQ(RunIndexNames(Database()), std::set<std::string>{});
+        catalogue.Apply(entries, {});
+    });
+    EXPECT_EQ(RunIndexNames(Database()), all);
+    EXPECT_EQ(catalogue.Count({}), 4);
+    EXPECT_THROW(catalogue.FillWithoutIndexes([] { throw EFileError("failed"); }), EFileError);
+    EXPECT_EQ(RunIndexNames(Database()), all);
+
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "killed fill");
+        database.setDatabaseName(QString::fromStdString(Database()));
+        ASSERT_TRUE(database.open());
+        for (const CatalogueIndex& index : CatalogueIndexes())
+            QSqlQuery(database).exec("DROP INDEX " + index.Name);
+        database.close();
+    }
+    QSqlDatabase::removeDatabase("killed fill");
+    RunCatalogue(Database(), CatalogueOpening::Trust);
+    EXPECT_EQ(RunIndexNames(Database()), std::set<std::string>{});
+    RunCatalogue(Database(), CatalogueOpening::Repair);
+    EXPECT_EQ(RunIndexNames(Database()), all);
 }
 
 TEST_F(RunCatalogueTest, ADamagedFileIsMovedAsideAndNeverReplaced) {

@@ -1,7 +1,9 @@
 #include "app/cli/ProgramRun.h"
 
 #include "analysis/NormFile.h"
+#include "app/catalogue/CatalogueIndexNames.h"
 #include "app/catalogue/CatalogueRefresh.h"
+#include "app/catalogue/CatalogueSchema.h"
 #include "app/catalogue/CatalogueTestFiles.h"
 #include "app/catalogue/CatalogueWatch.h"
 #include "app/catalogue/CatalogueWorker.h"
@@ -232,8 +234,8 @@ TEST_F(CatalogueCommandTest, FailuresNameTheFile) {
         EXPECT_TRUE(help.Out.contains(mode)) << mode;
 }
 
-// A catalogue update killed part of the way: the next start finds a whole database (no repair needed)
-// and catalogues what the killed one did not get to.
+// A catalogue update killed part of the way: the next start finds a whole database (no repair needed),
+// makes the indexes a first catalogue had not made yet, and catalogues what the killed one did not get to.
 TEST_F(CatalogueCommandTest, AKilledUpdateLosesNothing) {
     const int count = 1500;
     for (int index = 0; index < count; ++index)
@@ -265,8 +267,13 @@ TEST_F(CatalogueCommandTest, AKilledUpdateLosesNothing) {
     CatalogueSources sources;
     sources.RunsFolder = runs.u8string();
     sources.NormFolder = (folder / "norms").u8string();
+    EXPECT_EQ(RunIndexNames(database), std::set<std::string>{});
+    std::set<std::string> all;
+    for (const CatalogueIndex& index : CatalogueIndexes())
+        all.insert(index.Name.toStdString());
     RunCatalogue catalogue(database);
     EXPECT_EQ(catalogue.MovedAside(), "");
+    EXPECT_EQ(RunIndexNames(database), all);
     const RefreshReport report = RefreshCatalogue(catalogue, sources);
     EXPECT_LT(report.Analysed, count);
     EXPECT_EQ(catalogue.Count({}), count);
