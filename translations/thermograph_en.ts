@@ -738,6 +738,18 @@
         <source>Add folder…</source>
         <translation>Add folder…</translation>
     </message>
+    <message>
+        <source>Plant</source>
+        <translation>Plant</translation>
+    </message>
+    <message>
+        <source>List the runs of every station in the plant catalogue</source>
+        <translation>List the runs of every station in the plant catalogue</translation>
+    </message>
+    <message>
+        <source>Only this station&apos;s runs</source>
+        <translation>Only this station&apos;s runs</translation>
+    </message>
 </context>
 <context>
     <name>RunsTableModel</name>
@@ -797,12 +809,20 @@
         <source>unreadable</source>
         <translation>unreadable</translation>
     </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
 </context>
 <context>
     <name>RunsView</name>
     <message>
         <source>Add folder to the catalogue</source>
         <translation>Add a folder to the catalogue</translation>
+    </message>
+    <message>
+        <source>every station</source>
+        <translation>every station</translation>
     </message>
 </context>
 <context>

@@ -738,6 +738,18 @@
         <source>Add folder…</source>
         <translation>添加文件夹…</translation>
     </message>
+    <message>
+        <source>Plant</source>
+        <translation>全厂</translation>
+    </message>
+    <message>
+        <source>List the runs of every station in the plant catalogue</source>
+        <translation>列出全厂目录中每个工位的记录</translation>
+    </message>
+    <message>
+        <source>Only this station&apos;s runs</source>
+        <translation>只看本工位的记录</translation>
+    </message>
 </context>
 <context>
     <name>RunsTableModel</name>
@@ -797,12 +809,20 @@
         <source>unreadable</source>
         <translation>无法读取</translation>
     </message>
+    <message>
+        <source>Station</source>
+        <translation>工位</translation>
+    </message>
 </context>
 <context>
     <name>RunsView</name>
     <message>
         <source>Add folder to the catalogue</source>
         <translation>把文件夹添加到目录</translation>
+    </message>
+    <message>
+        <source>every station</source>
+        <translation>所有工位</translation>
     </message>
 </context>
 <context>
