@@ -23,10 +23,11 @@ depends=$(sed -n 's/^ Depends: //p' "$work/info.txt")
 depend_names=$(echo "$depends" | tr ',|' '\n\n' | awk '{print $1}')
 # Every shared library the program needs comes from a package that the dependencies name.
 for library in $(objdump -p "$build/bin/thermograph" | awk '$1 == "NEEDED" {print $2}'); do
-  path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ {print $NF; exit}')
+  # awk reads to the end: leaving early would cut ldconfig off with SIGPIPE, a failure under pipefail.
+  path=$(ldconfig -p | awk -v lib="$library" '$1 == lib && /x86-64/ && path == "" {path = $NF} END {print path}')
   [ -n "$path" ] || fail "cannot find $library"
-  owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n 1 | cut -d: -f1) ||
-    owner=$(dpkg -S "$path" | head -n 1 | cut -d: -f1)
+  owner=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | awk -F: 'NR == 1 {print $1}') ||
+    owner=$(dpkg -S "$path" | awk -F: 'NR == 1 {print $1}')
   echo "$depend_names" | grep -Fqx "$owner" || fail "$library ($owner) is not among the dependencies: $depends"
 done
 
