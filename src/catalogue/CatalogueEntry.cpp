@@ -2,6 +2,7 @@
 
 #include "analysis/CurveAnalysis.h"
 #include "base/Exception.h"
+#include "base/LocalTime.h"
 #include "base/Utf8Path.h"
 #include "curves/ChartData.h"
 #include "curves/CurveFileOpen.h"
@@ -23,12 +24,7 @@ bool AllDigits(const std::string& text, std::size_t from, std::size_t count) {
 }
 
 std::string LocalTimeText(std::time_t time) {
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &time);
-#else
-    localtime_r(&time, &local);
-#endif
+    const std::tm local = LocalTime(time);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     return text;

@@ -1,6 +1,7 @@
 #include "recording/RunArchive.h"
 
 #include "base/Exception.h"
+#include "base/LocalTime.h"
 #include "base/TextFile.h"
 #include "curves/CurveFile.h"
 
@@ -16,16 +17,6 @@ namespace {
 const std::string MarkerSuffix = ".recording";
 // Far more runs than one second can hold; a bound so that a folder that refuses every name ends.
 constexpr int MostRunsPerSecond = 1000;
-
-std::tm LocalTime(std::time_t time) {
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &time);
-#else
-    localtime_r(&time, &local);
-#endif
-    return local;
-}
 
 fs::path FsPath(const std::string& utf8) {
     return fs::u8path(utf8);
